@@ -1,0 +1,32 @@
+#include "input/keyboard.h"
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace {
+
+// The scan code of a two-byte key, between the read of its 0 and the next read.
+bool byte_held = false;
+uint8_t held_byte = 0;
+
+}  // namespace
+
+int key_waiting() { return platform::key_in_buffer() ? 1 : 0; }
+
+int read_key() {
+    if (byte_held) {
+        byte_held = false;
+        return held_byte;
+    }
+    platform::Key key = platform::take_key();
+    if (key.character != 0) return key.character;
+    byte_held = true;
+    held_byte = key.scan;
+    return 0;
+}
+
+void keyboard_reset() {
+    byte_held = false;
+    held_byte = 0;
+}

@@ -1,0 +1,11 @@
+// The keyboard, one byte at a time: a key without a character gives 0 and then, on the
+// next read, its scan code, held outside the keyboard buffer in between.
+#pragma once
+
+// Nonzero when a key waits in the keyboard buffer; the held byte does not count.
+int key_waiting();
+// The held byte if there is one, else the next key's first byte, waiting for a key.
+int read_key();
+
+// Forgets the held byte.
+void keyboard_reset();

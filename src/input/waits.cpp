@@ -1,0 +1,25 @@
+#include "input/waits.h"
+
+#include "input/keyboard.h"
+#include "platform/platform.h"
+
+void wait_ticks(uint32_t n) {
+    uint32_t target = platform::clock_ticks() + n;
+    while (platform::clock_ticks() < target) {
+    }
+}
+
+void wait_seconds(uint32_t n, int abortable) {
+    uint32_t start = platform::calendar_seconds();
+    uint32_t elapsed = 0;
+    while (elapsed <= n) {
+        uint32_t now = platform::calendar_seconds();
+        elapsed = now - start;
+        if (abortable == 1 && key_waiting()) {
+            read_key();
+            elapsed = n + 10;
+        }
+    }
+}
+
+void delay_ms(uint32_t ms) { platform::delay(ms); }

@@ -1,0 +1,54 @@
+// The headless machine: the whole program on a virtual clock, driven by a script, with
+// its screens dumped to files. The runner and the tests use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless_script.h"
+#include "platform/platform.h"
+
+namespace headless {
+
+struct Options {
+    uint16_t equipment = 0x0022;  // coprocessor, 80x25 colour
+    int hundredths = 0;           // of the time of day at start
+    std::string out_dir = ".";
+    uint64_t limit_ms = 600000;
+    bool echo_stdout = true;  // also write the program's standard output to the host's
+};
+
+// The run ends when the program reaches its own end or is stopped.
+constexpr int status_time_limit = 124;
+constexpr int status_no_more_keys = 125;
+
+// Runs the whole program once, from its start to its exit, then writes the dump "final".
+// Returns the exit status: the program's own, or 124 or 125 when it was stopped.
+int run(const Options& options, const Script& script);
+
+// A fresh machine and a fresh program state without running the program, so that a test
+// can call the game's routines on their own. The script's events come as time moves on.
+void start(const Options& options, const Script& script = {});
+
+// What a test may look at or change on the machine.
+uint64_t now_us();
+const uint8_t (*palette())[3];
+bool graphics_mode();
+bool pointer_visible();
+const std::string& stdout_text();  // everything written to standard output, in UTF-8
+void push_key(platform::Key key);
+void set_mouse(platform::MouseState state);
+// Writes NAME.png, NAME.txt and NAME.attr in the output directory.
+bool dump(const std::string& name);
+// The console as the .txt dump has it: 25 lines of 80 characters in UTF-8.
+std::string console_text();
+// The console's colours as the .attr dump has it: two hex digits a cell.
+std::string console_attributes();
+
+// Thrown when the machine stops the program (time limit, no key will ever come).
+struct Stop {
+    int status;
+    std::string why;
+};
+
+}  // namespace headless

@@ -1,0 +1,107 @@
+// The one interface between the game and the machine under it. Everything the game
+// asks of the PC (the VGA surface and palette, the text console, the keyboard buffer,
+// the mouse driver, the clocks, the equipment word, standard output and the way out)
+// comes through these calls. Each backend implements them in one file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Every poll of the machine's state (a keyboard test, a mouse call, a clock read)
+// stands for this much machine time; the pace of the whole game follows from it.
+constexpr uint64_t poll_cost_us = 100;
+
+// --- Graphics: the 320x200 256-colour mode ---------------------------------------
+constexpr int surface_width = 320;
+constexpr int surface_height = 200;
+constexpr int surface_size = surface_width * surface_height;
+
+// Enters the graphics mode: the surface becomes all 0 and the palette the mode's default.
+void enter_graphics_mode();
+// The 64,000-byte surface, row by row from the top. Valid for the whole run.
+uint8_t* surface();
+// Sets one palette entry from 6-bit components (0 to 63).
+void set_palette_entry(int index, uint8_t red, uint8_t green, uint8_t blue);
+
+// --- Text mode: the 80x25 colour text console --------------------------------------
+// Enters the 80x25 colour text mode: cleared to light grey on black, cursor at (1, 1).
+void enter_text_mode();
+// Clears the console with the current colours and puts the cursor at (1, 1).
+void console_clear();
+// Writes code page 437 bytes at the cursor: CR to column 1, LF one row down, a wrap
+// after column 80 and a scroll at the bottom row.
+void console_write(const char* bytes, size_t count);
+void console_set_foreground(uint8_t colour);  // 0 to 15
+void console_set_background(uint8_t colour);  // 0 to 7
+// Moves the cursor to column, row, both counted from 1.
+void console_goto(int column, int row);
+int console_column();  // the cursor's column, from 1
+int console_row();     // the cursor's row, from 1
+// Formatted writing at the cursor.
+void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Standard output, in code page 437 bytes with "\r\n" line ends as the game writes them.
+void stdout_write(const char* bytes, size_t count);
+void stdout_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// --- The BIOS equipment word ----------------------------------------------------------
+uint16_t equipment_word();
+
+// --- The keyboard buffer (15 keys, as the PC's) -----------------------------------------
+// A key is a character byte, or 0 with the scan code of a key that has no character.
+struct Key {
+    uint8_t character;
+    uint8_t scan;
+};
+constexpr int keyboard_buffer_size = 15;
+// Is a key in the buffer? A poll.
+bool key_in_buffer();
+// Takes the next key from the buffer, waiting for one when it is empty.
+Key take_key();
+
+// --- The mouse driver ---------------------------------------------------------------------
+struct MouseState {
+    int x;            // 0 to 639, driver units (two per pixel column)
+    int y;            // 0 to 199
+    uint8_t buttons;  // bit 0 left, bit 1 right
+};
+// Resets the driver; the pointer is hidden.
+void mouse_reset();
+// Show and hide nest as the driver counts them: visible while the count is 0.
+void mouse_show();
+void mouse_hide();
+// Position and buttons. A poll.
+MouseState mouse_read();
+
+// --- Clocks, all on machine time ------------------------------------------------------------
+// PC timer ticks, 1,193,182 / 65,536 a second. A poll.
+uint32_t clock_ticks();
+// Calendar time in whole seconds. A poll.
+uint32_t calendar_seconds();
+// Hundredths of a second of the time of day, 0 to 99. A poll.
+int time_of_day_hundredths();
+// Blocks for ms milliseconds of machine time; keys typed meanwhile stay in the buffer.
+void delay(uint32_t ms);
+
+// --- Files -----------------------------------------------------------------------------------
+// Is there an ordinary file (not a directory) of this name?
+bool regular_file_exists(const char* name);
+// Replaces the file's whole contents so that a crash at any moment leaves either the old
+// contents or the new ones. Returns false, leaving the old file as it was, on failure.
+bool replace_file(const char* name, const void* data, size_t size);
+
+// --- The way out ------------------------------------------------------------------------------
+// Ends the program with this status. The backend's entry catches it, so a test process can
+// run the whole program many times.
+struct ProgramExit {
+    int status;
+};
+[[noreturn]] void exit_program(int status);
+
+// Thrown from a poll when the player closes the window: the program then ends as the quit
+// action ends it, with the credits.
+struct CloseRequested {};
+
+}  // namespace platform

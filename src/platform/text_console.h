@@ -1,0 +1,32 @@
+// The model of the 80x25 colour text screen that both backends share: cells of a code
+// page 437 byte and its colours, the cursor and the current colours. Tests read it; the
+// window backend mirrors it onto the terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+constexpr int console_columns = 80;
+constexpr int console_rows = 25;
+
+struct ConsoleCell {
+    uint8_t character;
+    uint8_t foreground;  // 0 to 15
+    uint8_t background;  // 0 to 7
+};
+
+struct TextConsole {
+    ConsoleCell cells[console_rows][console_columns];
+    int column;  // cursor, from 0
+    int row;     // cursor, from 0
+    uint8_t foreground;
+    uint8_t background;
+};
+
+extern TextConsole text_console;
+
+// The text mode's state: blank, light grey on black, cursor at the top left.
+void text_console_reset();
+
+}  // namespace platform

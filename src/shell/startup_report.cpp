@@ -1,0 +1,22 @@
+#include "display/video.h"
+#include "game/game_state.h"
+#include "input/chance.h"
+#include "input/waits.h"
+#include "platform/platform.h"
+#include "shell/credits.h"
+#include "shell/hardware.h"
+#include "shell/program.h"
+
+void startup_report() {
+    platform::console_clear();
+    platform::console_printf("%s\r\n \r\n", credits::banner);
+    report_hardware();
+    platform::console_printf("\r\n");
+    platform::console_printf("Initialisation des variables et des constantes : ");
+    init_tables(1);
+    platform::console_printf("Initialisation du g\x82nerateur de nombre aleatoire : ");
+    seed_random(1);
+    platform::console_printf("\r\n");
+    delay_ms(500);
+    video_init();
+}

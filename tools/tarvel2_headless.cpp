@@ -1,0 +1,83 @@
+// tarvel2-headless: the whole game on a virtual machine, driven by a script, for tests,
+// replays and screenshots.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "platform/headless.h"
+
+namespace {
+
+constexpr char usage[] =
+    "usage: tarvel2-headless [--equipment WORD] [--hundredths N] [--out DIR] [--limit-ms MS] [SCRIPT]\n"
+    "Runs the game in the current directory with input from SCRIPT (a file, or - for standard\n"
+    "input); screens are dumped into DIR.\n";
+
+bool parse_unsigned(const char* text, unsigned long long max, unsigned long long& value) {
+    if (!*text || *text == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 0);
+    return errno == 0 && *end == '\0' && value <= max;
+}
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "tarvel2-headless: %s\n%s", why.c_str(), usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    headless::Options options;
+    const char* script_path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        unsigned long long value = 0;
+        auto option_value = [&](unsigned long long max) {
+            return i + 1 < argc && parse_unsigned(argv[++i], max, value);
+        };
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (argument == "--equipment") {
+            if (!option_value(0xFFFF)) return fail("--equipment takes a 16-bit word");
+            options.equipment = static_cast<uint16_t>(value);
+        } else if (argument == "--hundredths") {
+            if (!option_value(99)) return fail("--hundredths takes 0 to 99");
+            options.hundredths = static_cast<int>(value);
+        } else if (argument == "--limit-ms") {
+            if (!option_value(1ULL << 40)) return fail("--limit-ms takes a number of milliseconds");
+            options.limit_ms = value;
+        } else if (argument == "--out") {
+            if (i + 1 >= argc) return fail("--out takes a directory");
+            options.out_dir = argv[++i];
+        } else if (argument.size() > 1 && argument[0] == '-' && argument != "-") {
+            return fail("unknown option " + argument);
+        } else if (script_path) {
+            return fail("only one script");
+        } else {
+            script_path = argv[i];
+        }
+    }
+
+    std::string text;
+    if (script_path) {
+        std::stringstream buffer;
+        if (std::strcmp(script_path, "-") == 0) {
+            buffer << std::cin.rdbuf();
+        } else {
+            std::ifstream file(script_path, std::ios::binary);
+            if (!file) return fail(std::string("cannot read the script ") + script_path);
+            buffer << file.rdbuf();
+        }
+        text = buffer.str();
+    }
+    headless::Script script;
+    std::string error;
+    if (!headless::parse_script(text, script, error)) return fail("script " + error);
+    return headless::run(options, script);
+}
