@@ -15,7 +15,7 @@ struct Options {
     int hundredths = 0;           // of the time of day at start
     std::string out_dir = ".";
     uint64_t limit_ms = 600000;
-    bool echo_stdout = true;  // also write the program's standard output to the host's
+    bool echo_stdout = true;  // also write standard output and the problems to the host's
 };
 
 // The run ends when the program reaches its own end or is stopped.
@@ -36,6 +36,7 @@ const uint8_t (*palette())[3];
 bool graphics_mode();
 bool pointer_visible();
 const std::string& stdout_text();  // everything written to standard output, in UTF-8
+const std::string& stderr_text();  // the problems reported, a line each
 void push_key(platform::Key key);
 void set_mouse(platform::MouseState state);
 // Writes NAME.png, NAME.txt and NAME.attr in the output directory.

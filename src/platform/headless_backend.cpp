@@ -29,6 +29,7 @@ struct Machine {
     platform::MouseState mouse = {0, 0, 0};
     int pointer_count = -1;  // the driver's count: the pointer shows while it is 0
     std::string stdout_text;
+    std::string stderr_text;
 };
 
 Machine machine;
@@ -91,6 +92,7 @@ void start(const Options& options, const Script& script) {
     machine.mouse = {0, 0, 0};
     machine.pointer_count = -1;
     machine.stdout_text.clear();
+    machine.stderr_text.clear();
     platform::text_console_reset();
     reset_program_state();
     advance_to(0);
@@ -118,6 +120,7 @@ const uint8_t (*palette())[3] { return machine.palette; }
 bool graphics_mode() { return machine.graphics_mode; }
 bool pointer_visible() { return machine.pointer_count == 0; }
 const std::string& stdout_text() { return machine.stdout_text; }
+const std::string& stderr_text() { return machine.stderr_text; }
 
 void push_key(platform::Key key) {
     if (machine.keys.size() < platform::keyboard_buffer_size) machine.keys.push_back(key);
@@ -196,6 +199,12 @@ void stdout_write(const char* bytes, size_t count) {
     }
     machine.stdout_text += text;
     if (machine.options.echo_stdout) std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void report_problem(const char* text) {
+    machine.stderr_text += text;
+    machine.stderr_text += '\n';
+    if (machine.options.echo_stdout) std::fprintf(stderr, "tarvel2: %s\n", text);
 }
 
 uint16_t equipment_word() { return machine.options.equipment; }

@@ -46,6 +46,9 @@ void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)
 void stdout_write(const char* bytes, size_t count);
 void stdout_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A message for the player on standard error, the host's own: never on the game's screens.
+void report_problem(const char* text);
+
 // --- The BIOS equipment word ----------------------------------------------------------
 uint16_t equipment_word();
 
