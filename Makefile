@@ -22,7 +22,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all run test deps test-deps build build-test clean
+.PHONY: all run test deps test-deps build build-test install uninstall clean
 
 all: build
 
@@ -41,10 +41,27 @@ build-test: test-deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 run: build
-	$(RELEASE_DIR)/tarvel2-headless
+	$(RELEASE_DIR)/tarvel2
 
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+PREFIX ?= /usr/local
+
+install: build
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --install $(RELEASE_DIR)
+
+# Removes what the last install put in place; the players' scores stay where they are.
+uninstall:
+	@test -f $(RELEASE_DIR)/install_manifest.txt || { echo "nothing was installed from $(RELEASE_DIR)"; exit 1; }
+	xargs -d '\n' rm -fv < $(RELEASE_DIR)/install_manifest.txt
+	@xargs -d '\n' -n1 dirname < $(RELEASE_DIR)/install_manifest.txt | grep '/tarvel2' | sort -ru | \
+	  xargs -d '\n' -r rmdir -p --ignore-fail-on-non-empty 2>/dev/null || true
+
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Further targets (benchmarks, fuzzing, the browser build), one file each.
+-include mk/*.mk

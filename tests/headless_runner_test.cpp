@@ -53,6 +53,7 @@ TEST_F(HeadlessRunnerTest, InProcessRunsRepeatFromAFreshStart) {
     headless::Options options;
     options.limit_ms = 200;
     test_support::RunResult first = test_support::run_program("", options);
+    fs::remove("highscor.dat");  // made by the first run
     test_support::RunResult second = test_support::run_program("", options);
     EXPECT_EQ(first.status, headless::status_time_limit);
     EXPECT_EQ(first.console_text, second.console_text);

@@ -3,5 +3,7 @@
 
 void play_game();
 void new_game();
+// One pass of the loop: the key, the moves, the level, the fall, the drawing of the piece.
+void play_pass();
 void lock_piece();
 void pause_game();

@@ -1,8 +1,10 @@
+#include "display/textures.h"
 #include "display/video.h"
 #include "game/game_state.h"
 #include "input/chance.h"
 #include "input/waits.h"
 #include "platform/platform.h"
+#include "scores/high_score_file.h"
 #include "shell/credits.h"
 #include "shell/hardware.h"
 #include "shell/program.h"
@@ -17,6 +19,12 @@ void startup_report() {
     platform::console_printf("Initialisation du g\x82nerateur de nombre aleatoire : ");
     seed_random(1);
     platform::console_printf("\r\n");
+    platform::console_printf("Chargement des Highscores : ");
+    load_high_scores(1);
+    platform::console_printf("Chargement des Textures : %c"
+                             "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0%c",
+                             0x10, 0x11);
+    load_textures(1);
     delay_ms(500);
     video_init();
 }

@@ -1,0 +1,21 @@
+# Installing the game: the program, its pictures, a launcher that runs it in the player's
+# own directory, the desktop entry, the icons and the AppStream metadata.
+include(GNUInstallDirs)
+
+# The launcher finds the installation from its own place, so the prefix can move.
+file(RELATIVE_PATH TARVEL_BIN_TO_PREFIX "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix")
+configure_file(dist/tarvel2-launcher.in ${CMAKE_BINARY_DIR}/tarvel2-launcher @ONLY)
+
+if(TARGET tarvel2)
+  install(TARGETS tarvel2 RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tarvel2)
+endif()
+install(PROGRAMS ${CMAKE_BINARY_DIR}/tarvel2-launcher DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tarvel2)
+install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvel2/data FILES_MATCHING PATTERN "*.pcx")
+install(FILES dist/tarvel2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES dist/tarvel2.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME example.tarvel2.Tarvel2.metainfo.xml)
+
+if(TARVEL_TESTS AND TARGET tarvel2 AND TARGET tarvel2-icons)
+  add_test(NAME InstallAndLaunch COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(InstallAndLaunch PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "^SKIP:")
+endif()

@@ -1,0 +1,108 @@
+#include "display/image.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "display/pcx.h"
+#include "display/video.h"
+
+namespace {
+
+// 0 when the file is too short to hold the field.
+uint32_t read_u32_at(FILE* file, long offset) {
+    uint8_t bytes[4];
+    if (std::fseek(file, offset, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+        return 0;
+    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// Bitmaps are measured against the rectangle but their pixels are not read: the game cuts
+// all its images out of PCX sheets.
+uint8_t measure_bitmap(FILE* file, const Image& image) {
+    if (static_cast<uint32_t>(image.right) > read_u32_at(file, 18)) return IMAGE_RIGHT_OUTSIDE;
+    if (static_cast<uint32_t>(image.bottom) > read_u32_at(file, 22)) return IMAGE_BOTTOM_OUTSIDE;
+    return IMAGE_LOADED;
+}
+
+// Decodes the sheet's pixel stream and keeps the rectangle's pixels. Decoding ends after
+// the rectangle's bottom row, or earlier at the end of the file; pixels never decoded stay 0.
+void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
+    // right - left and bottom - top are below 2^32, so the unsigned sizes are always the true ones.
+    const uint32_t width = static_cast<uint32_t>(image.width);
+    const size_t size = size_t{width} * static_cast<uint32_t>(image.height);
+    image.pixels = new uint8_t[size]();
+    if (std::fseek(file, pcx_pixels_offset, SEEK_SET) != 0) return;
+    const uint32_t end = (static_cast<uint32_t>(image.bottom) + 1) * picture_width;
+    uint32_t n = 0;
+    PcxRun run;
+    while (n < end && pcx_read_run(file, run)) {
+        for (uint32_t k = 0; k < run.count && n < end; ++k, ++n) {
+            int64_t column = n % picture_width;
+            int64_t row = n / picture_width;
+            if (column < image.left || column > image.right || row < image.top) continue;
+            image.pixels[size_t(row - image.top) * width + size_t(column - image.left)] = run.colour;
+        }
+    }
+}
+
+uint8_t read_image(FILE* file, Image& image, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    uint8_t head[2] = {};
+    size_t got = std::fread(head, 1, sizeof head, file);
+    // A directory opens and then fails its first read: it cannot be opened as a sheet either.
+    if (std::ferror(file)) return IMAGE_CANNOT_OPEN;
+    image.left = std::min(x1, x2);
+    image.right = std::max(x1, x2);
+    image.top = std::min(y1, y2);
+    image.bottom = std::max(y1, y2);
+    // Wrapping 32-bit arithmetic: no pair of corners overflows.
+    image.width = static_cast<int32_t>(static_cast<uint32_t>(image.right) - static_cast<uint32_t>(image.left) + 1u);
+    image.height = static_cast<int32_t>(static_cast<uint32_t>(image.bottom) - static_cast<uint32_t>(image.top) + 1u);
+    if (got == 2 && head[0] == 'B' && head[1] == 'M') return measure_bitmap(file, image);
+    if (got < 1 || head[0] != 0x0A) return IMAGE_UNKNOWN_FORMAT;
+    uint32_t picture_width = 0;
+    uint32_t picture_height = 0;
+    pcx_read_size(file, picture_width, picture_height);
+    if (static_cast<uint32_t>(image.right) >= picture_width) return IMAGE_RIGHT_OUTSIDE;
+    if (static_cast<uint32_t>(image.bottom) >= picture_height) return IMAGE_BOTTOM_OUTSIDE;
+    cut_rectangle(file, image, picture_width);
+    return IMAGE_LOADED;
+}
+
+}  // namespace
+
+Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t transparent,
+                 uint8_t key_colour) {
+    Image image{};
+    image.file_name = name;
+    image.transparent = transparent;
+    image.key_colour = key_colour;
+    FILE* file = std::fopen(name, "rb");
+    if (!file) {
+        image.status = IMAGE_CANNOT_OPEN;
+        return image;
+    }
+    image.status = read_image(file, image, x1, y1, x2, y2);
+    std::fclose(file);
+    return image;
+}
+
+// Column by column from the left, each column from the top. An image without pixels draws
+// nothing; pixels that fall outside the surface are dropped rather than wrapped onto other rows.
+void image_blit(Image image, int32_t x, int32_t y) {
+    if (!image.pixels || image.transparent > 1) return;
+    for (int32_t i = 0; i < image.width; ++i) {
+        for (int32_t j = 0; j < image.height; ++j) {
+            uint8_t colour = image.pixels[size_t(j) * static_cast<uint32_t>(image.width) + size_t(i)];
+            if (image.transparent == 1 && colour == image.key_colour) continue;
+            int64_t column = int64_t{x} + i;
+            int64_t row = int64_t{y} + j;
+            if (column < 0 || column >= screen_width || row < 0 || row >= screen_height) continue;
+            put_pixel(static_cast<int32_t>(column), static_cast<int32_t>(row), colour);
+        }
+    }
+}
+
+void image_release(Image& image) {
+    delete[] image.pixels;
+    image.pixels = nullptr;
+}

@@ -1,0 +1,111 @@
+#include "display/pcx.h"
+
+#include <cstring>
+
+#include "display/video.h"
+#include "platform/platform.h"
+
+FILE* pcx_file = nullptr;
+
+namespace {
+
+// Manufacturer 10, version 5, run-length encoding, 8 bits per pixel.
+constexpr uint8_t accepted_header[4] = {0x0A, 0x05, 0x01, 0x08};
+constexpr long palette_size = 768;
+
+void read_u16_at(FILE* file, long offset, uint32_t& value) {
+    uint8_t bytes[2];
+    if (std::fseek(file, offset, SEEK_SET) == 0 && std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes)
+        value = static_cast<uint32_t>(bytes[0] | bytes[1] << 8);
+}
+
+}  // namespace
+
+void pcx_read_size(FILE* file, uint32_t& width, uint32_t& height) {
+    read_u16_at(file, 12, width);
+    read_u16_at(file, 14, height);
+}
+
+bool pcx_read_run(FILE* file, PcxRun& run) {
+    int byte = std::getc(file);
+    if (byte == EOF) return false;
+    if (byte < 0xC0) {
+        run = {1, static_cast<uint8_t>(byte)};
+        return true;
+    }
+    int colour = std::getc(file);
+    if (colour == EOF) return false;
+    run = {static_cast<uint32_t>(byte - 0xC0), static_cast<uint8_t>(colour)};
+    return true;
+}
+
+// A picture that cannot be shown ends the program: the game has nothing to draw without it.
+int pcx_open(const char* name, uint8_t exit_on_error) {
+    // One picture is open at a time: one left open is closed, not leaked.
+    pcx_close();
+    pcx_file = std::fopen(name, "rb");
+    uint8_t header[4] = {};
+    size_t got = pcx_file ? std::fread(header, 1, sizeof header, pcx_file) : 0;
+    // A directory opens and then fails its first read: it cannot be opened as a picture either.
+    if (pcx_file && std::ferror(pcx_file)) pcx_close();
+    if (!pcx_file) {
+        if (exit_on_error == 0) return 1;
+        platform::enter_text_mode();
+        platform::stdout_printf("Impossible d'ouvrir le fichier %s \r\n", name);
+        platform::exit_program(1);
+    }
+    if (got == sizeof header && std::memcmp(header, accepted_header, sizeof header) == 0) return 0;
+    if (exit_on_error == 0) return 2;
+    pcx_close();
+    platform::enter_text_mode();
+    platform::stdout_printf("%s n'est pas une PCX.\r\n", name);
+    platform::exit_program(1);
+}
+
+// A file too short to hold a palette leaves the colours as they are.
+void pcx_load_palette() {
+    if (!pcx_file) return;
+    uint8_t colours[palette_size];
+    if (std::fseek(pcx_file, -palette_size, SEEK_END) != 0 ||
+        std::fread(colours, 1, sizeof colours, pcx_file) != sizeof colours)
+        return;
+    for (int i = 0; i < 256; ++i)
+        platform::set_palette_entry(i, colours[3 * i] >> 2, colours[3 * i + 1] >> 2, colours[3 * i + 2] >> 2);
+}
+
+// The pixels go straight to the surface as they are decoded. The stream ends at the file's
+// end or at the picture's last pixel, whichever comes first; pixels that fall outside the
+// surface are dropped rather than wrapped onto other rows.
+void pcx_draw(int32_t x, int32_t y) {
+    if (!pcx_file) return;
+    uint32_t width = 320;
+    uint32_t height = 200;
+    pcx_read_size(pcx_file, width, height);
+    if (std::fseek(pcx_file, pcx_pixels_offset, SEEK_SET) != 0) return;
+    const uint32_t pixel_count = width * height;
+    uint32_t n = 0;
+    PcxRun run;
+    while (n < pixel_count && pcx_read_run(pcx_file, run)) {
+        for (uint32_t k = 0; k < run.count && n < pixel_count; ++k, ++n) {
+            int64_t column = int64_t{x} + n % width;
+            int64_t row = int64_t{y} + n / width;
+            if (column < 0 || column >= screen_width || row < 0 || row >= screen_height) continue;
+            put_pixel(static_cast<int32_t>(column), static_cast<int32_t>(row), run.colour);
+        }
+    }
+}
+
+void pcx_close() {
+    if (!pcx_file) return;
+    std::fclose(pcx_file);
+    pcx_file = nullptr;
+}
+
+void show_picture(const char* name) {
+    pcx_open(name, 1);
+    pcx_load_palette();
+    pcx_draw(0, 0);
+    pcx_close();
+}
+
+void pcx_reset() { pcx_close(); }

@@ -1,0 +1,115 @@
+#include "scores/high_score_screen.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <iterator>
+
+#include "display/font.h"
+#include "display/pcx.h"
+#include "display/video.h"
+#include "game/game_state.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "scores/high_score_file.h"
+#include "shell/menu.h"
+
+namespace {
+
+// Every format ends with "\r\n": the font stops drawing at the carriage return.
+__attribute__((format(printf, 4, 5))) void draw_line(int32_t x, int32_t y, int32_t colour,
+                                                      const char* format, ...) {
+    char text[64];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    draw_text(x, y, colour, text, 0);
+}
+
+void draw_name_field(const char* name) {
+    fill_rect(100, 120, 200, 130, 12);
+    draw_line(100, 122, 15, " %.14s  \r\n", name);
+}
+
+void draw_dialog(uint8_t rank) {
+    fill_rect(80, 70, 260, 140, 11);
+    draw_rect(80, 70, 260, 140, 15);
+    fill_rect(100, 120, 200, 130, 12);
+    draw_line(90, 75, 15, "Felicitation, vous etes\r\n");
+    draw_line(90, 85, 15, "%d avec un score de: \r\n", rank + 1);
+    draw_line(90, 95, 15, "%u pts\r\n", high_scores[rank].score);
+    draw_line(100, 110, 15, "Entrer votre nom:\r\n");
+}
+
+// The tenth entry drops out; the terminators stay where they are, all 0.
+void insert_entry(uint8_t rank) {
+    for (int i = HIGH_SCORE_COUNT - 1; i > rank; --i) {
+        high_scores[i].score = high_scores[i - 1].score;
+        high_scores[i].level = high_scores[i - 1].level;
+        std::copy(std::begin(high_scores[i - 1].name), std::end(high_scores[i - 1].name), high_scores[i].name);
+    }
+    HighScoreEntry& entry = high_scores[rank];
+    std::fill(std::begin(entry.name), std::end(entry.name), ' ');
+    entry.score = game.score;
+    entry.level = game.level;
+}
+
+// Typed bytes above 31 fill the name; backspace takes back the last one; Enter or the
+// fourteenth character ends the entry. Every byte redraws the field.
+void type_name(char* name) {
+    uint8_t position = 0;
+    while (position <= HIGH_SCORE_NAME_SIZE - 1) {
+        game.key = static_cast<uint8_t>(read_key());
+        if (game.key == 13) position = HIGH_SCORE_NAME_SIZE;
+        if (game.key > 31) name[position++] = static_cast<char>(game.key);
+        if (game.key == 8 && position > 0) {
+            name[position] = ' ';
+            --position;
+            name[position] = ' ';
+        }
+        draw_name_field(name);
+    }
+}
+
+}  // namespace
+
+void show_high_scores(uint8_t wait) {
+    mouse_hide();
+    clear_screen(0);
+    pcx_open("data/highscor.pcx", 1);
+    pcx_load_palette();
+    pcx_draw(0, 0);
+    pcx_close();
+    for (int i = 0; i < HIGH_SCORE_COUNT; ++i) {
+        const HighScoreEntry& entry = high_scores[i];
+        int32_t y = 75 + 10 * i;
+        draw_line(i < 9 ? 60 : 55, y, 0, "%d\r\n", i + 1);
+        draw_line(110, y, 0, "%2d    %.9u\r\n", entry.level, entry.score);
+        // A name may fill all 14 places without a zero byte of its own.
+        draw_line(210, y, 0, "%.14s\r\n", entry.name);
+    }
+    mouse_show();
+    if (wait != 1) return;
+    while (!key_waiting() && mouse_buttons() == 0) {
+    }
+    draw_menu();
+    if (key_waiting()) read_key();
+}
+
+void enter_high_score() {
+    // Among equal scores the older entry stays above.
+    uint8_t rank = HIGH_SCORE_COUNT;
+    for (int i = HIGH_SCORE_COUNT - 1; i >= 0; --i)
+        if (game.score > high_scores[i].score) rank = static_cast<uint8_t>(i);
+    if (rank == HIGH_SCORE_COUNT) {
+        show_high_scores(1);
+    } else {
+        show_high_scores(0);
+        insert_entry(rank);
+        draw_dialog(rank);
+        type_name(high_scores[rank].name);
+        show_high_scores(1);
+    }
+    game.key = 0;
+}

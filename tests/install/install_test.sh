@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the game into a scratch prefix, starts the launcher under Xvfb from a new home
+# directory, goes to the menu and quits, and checks where the scores went; validates the
+# desktop entry and the AppStream metadata.
+# usage: install_test.sh BUILD_DIR
+set -euo pipefail
+build_dir=$1
+
+for tool in xvfb-run xdotool desktop-file-validate appstreamcli; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 0
+  fi
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+desktop-file-validate "$prefix/share/applications/tarvel2.desktop"
+appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
+for size in 16 32 48 64 128; do
+  test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/tarvel2.png"
+done
+
+home=$scratch/home
+mkdir -p "$home"
+cd "$scratch"
+HOME=$home XDG_DATA_HOME= xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$1" >"$2/stdout" 2>"$2/stderr" &
+  game=$!
+  for i in $(seq 100); do
+    window=$(xdotool search --name "^Tarvel 2$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no window"; kill $game; exit 1; }
+  sleep 0.5
+  # Three keys cut the three intro pictures short; "q" then quits from the menu.
+  for key in space space space; do xdotool key --window "$window" "$key"; sleep 0.3; done
+  sleep 0.5
+  xdotool key --window "$window" q
+  for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $game 2>/dev/null; then echo "the game did not quit"; kill $game; exit 1; fi
+  wait $game
+' _ "$prefix/bin/tarvel2" "$scratch"
+
+scores=$home/.local/share/tarvel2/highscor.dat
+test "$(stat -c %s "$scores")" = 200 || { echo "no 200-byte $scores"; exit 1; }
+test -L "$home/.local/share/tarvel2/data"
+echo "installed game ran from $prefix, scores in $scores"
