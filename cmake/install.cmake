@@ -15,6 +15,25 @@ install(FILES dist/tarvel2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applicat
 install(FILES dist/tarvel2.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME example.tarvel2.Tarvel2.metainfo.xml)
 
+
+# The icons are drawn by the artwork generator at build time.
+if(TARGET tarvel2-artwork)
+  set(TARVEL_ICON_SIZES 16 32 48 64 128)
+  set(TARVEL_ICONS)
+  foreach(size ${TARVEL_ICON_SIZES})
+    list(APPEND TARVEL_ICONS ${CMAKE_BINARY_DIR}/icons/tarvel2-${size}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${TARVEL_ICONS}
+    COMMAND tarvel2-artwork ${CMAKE_BINARY_DIR}/icons/pictures --icons ${CMAKE_BINARY_DIR}/icons
+    DEPENDS tarvel2-artwork
+    COMMENT "Drawing the icons")
+  add_custom_target(tarvel2-icons ALL DEPENDS ${TARVEL_ICONS})
+  foreach(size ${TARVEL_ICON_SIZES})
+    install(FILES ${CMAKE_BINARY_DIR}/icons/tarvel2-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tarvel2.png)
+  endforeach()
+endif()
+
 if(TARVEL_TESTS AND TARGET tarvel2 AND TARGET tarvel2-icons)
   add_test(NAME InstallAndLaunch COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(InstallAndLaunch PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "^SKIP:")

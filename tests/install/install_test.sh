@@ -5,6 +5,7 @@
 # usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
+top=$(cd "$(dirname "$0")/../.." && pwd)
 
 for tool in xvfb-run xdotool desktop-file-validate appstreamcli; do
   if ! command -v "$tool" >/dev/null; then
@@ -12,6 +13,9 @@ for tool in xvfb-run xdotool desktop-file-validate appstreamcli; do
     exit 0
   fi
 done
+
+# The desktop's own libraries leak a little at exit; that is not the game's to mend.
+export LSAN_OPTIONS="suppressions=$top/tests/window/lsan.supp:print_suppressions=0"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -24,6 +28,8 @@ for size in 16 32 48 64 128; do
   test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/tarvel2.png"
 done
 
+# The game runs from an installation it cannot write to.
+chmod -R a-w "$prefix"
 home=$scratch/home
 mkdir -p "$home"
 cd "$scratch"
@@ -31,21 +37,29 @@ HOME=$home XDG_DATA_HOME= xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" >"$2/stdout" 2>"$2/stderr" &
   game=$!
   for i in $(seq 100); do
-    window=$(xdotool search --name "^Tarvel 2$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --name "^Tarvel 2$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no window"; kill $game; exit 1; }
+  xdotool windowfocus --sync "$window"
   sleep 0.5
   # Three keys cut the three intro pictures short; "q" then quits from the menu.
-  for key in space space space; do xdotool key --window "$window" "$key"; sleep 0.3; done
+  for key in space space space; do xdotool key "$key"; sleep 0.3; done
   sleep 0.5
-  xdotool key --window "$window" q
+  xdotool key q
   for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
   if kill -0 $game 2>/dev/null; then echo "the game did not quit"; kill $game; exit 1; fi
   wait $game
-' _ "$prefix/bin/tarvel2" "$scratch"
+' _ "$prefix/bin/tarvel2" "$scratch" || { echo "the game failed:"; cat "$scratch/stdout" "$scratch/stderr"; exit 1; }
 
 scores=$home/.local/share/tarvel2/highscor.dat
 test "$(stat -c %s "$scores")" = 200 || { echo "no 200-byte $scores"; exit 1; }
 test -L "$home/.local/share/tarvel2/data"
+
+chmod -R u+w "$prefix"
+# Uninstalling takes away what was installed and leaves the player's scores.
+make -s -C "$top" uninstall RELEASE_DIR="$build_dir" >/dev/null
+left=$(find "$prefix" -type f | head -n3)
+[ -z "$left" ] || { echo "left after uninstall: $left"; exit 1; }
+test "$(stat -c %s "$scores")" = 200
 echo "installed game ran from $prefix, scores in $scores"

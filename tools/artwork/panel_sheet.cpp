@@ -1,0 +1,60 @@
+// autres.pcx: the sheet of the two panels drawn over the well. The pause panel at
+// (159, 71)-(291, 125) is drawn opaque; the game-over panel at (6, 6)-(76, 54) is drawn
+// with colour 0 left out, so its own dark parts use a black that is not colour 0.
+#include "frames.h"
+#include "lettering.h"
+#include "pictures.h"
+
+namespace art {
+
+namespace {
+
+LetterStyle headline(int scale) {
+    LetterStyle style;
+    style.font = &title_font();
+    style.scale = scale;
+    style.fill = GOLDS;
+    style.fill_top = 15;
+    style.fill_bottom = 6;
+    style.outline = ink;
+    style.shadow = ink;
+    style.emboss = scale > 1;
+    return style;
+}
+
+void paint_pause_panel(Canvas& canvas) {
+    const int x1 = 159, y1 = 71, x2 = 291, y2 = 125;
+    raised_panel(canvas, x1, y1, x2, y2);
+    letter_centred(canvas, (x1 + x2) / 2, y1 + 7, "Pause", headline(2));
+    LetterStyle hint;
+    hint.font = &small_font();
+    hint.fill = CREAMS;
+    hint.fill_top = 15;
+    hint.fill_bottom = 11;
+    hint.shadow = ink;
+    letter_centred(canvas, (x1 + x2) / 2, y1 + 36, "appuyez sur une touche", hint);
+}
+
+void paint_game_over_panel(Canvas& canvas) {
+    const int x1 = 6, y1 = 6, x2 = 76, y2 = 54;
+    // Round corners: what is left colour 0 lets the fruit show.
+    fill_rounded(canvas, x1, y1, x2, y2, 6, shade(GOLDS, 7));
+    fill_rounded(canvas, x1 + 1, y1 + 1, x2 - 1, y2 - 1, 5, ink);
+    fill_rounded(canvas, x1 + 2, y1 + 2, x2 - 2, y2 - 2, 4, shade(REDS, 3));
+    vertical_gradient(canvas, x1 + 4, y1 + 4, x2 - 4, y2 - 4, REDS, 5, 1);
+    fill_rounded(canvas, x1 + 2, y1 + 2, x2 - 2, y1 + 3, 1, shade(REDS, 7));
+    const int centre = (x1 + x2) / 2;
+    letter_centred(canvas, centre, y1 + 12, "Partie", headline(1));
+    letter_centred(canvas, centre, y1 + 27, "terminée", headline(1));
+}
+
+}  // namespace
+
+Canvas paint_panel_sheet() {
+    Canvas canvas;
+    paint_pause_panel(canvas);
+    paint_game_over_panel(canvas);
+    return canvas;
+}
+
+}  // namespace art
