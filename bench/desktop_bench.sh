@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# desktop_bench.sh TARVEL2: what tarvel2 costs on a desktop, beside ltris and DOSBox measured
+# the same way in the same virtual X server (Xvfb), with cpu-under-x.sh. Prints a markdown
+# table on standard output; the raw measures go to standard error.
+# SAMPLE (seconds a measure lasts, default 20) and REPEATS (runs of each, default 3).
+set -euo pipefail
+
+[ $# -eq 1 ] && [ -x "$1" ] || { echo "usage: $0 TARVEL2_BINARY" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+tarvel2=$(realpath "$1")
+sample=${SAMPLE:-20}
+repeats=${REPEATS:-3}
+ltris=/usr/games/ltris
+
+work=$(mktemp -d /tmp/tarvel2-desktop-bench.XXXXXX)
+xvfb_pid=""
+finish() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# The server picks a free display and writes its number when it takes connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+# tarvel2 plays in a directory of its own, with the project's pictures.
+mkdir -p "$work/tarvel2"
+cp -r "$here/../data" "$work/tarvel2/"
+
+# The hooks run inside cpu-under-x.sh, which gives them TARGET_WIN. Without a window manager
+# the keyboard goes where the focus is put.
+focus='xdotool windowfocus --sync "$TARGET_WIN"; sleep 0.2'
+past_intro="$focus; for k in space space space; do xdotool key \$k; sleep 0.5; done"
+new_game="$past_intro; xdotool key n"
+# Level 100 at once: the middle column fills within a few seconds and the game is lost.
+# After the spiral fill the screen stands still for the 10 s wait: the hook returns once
+# the window has not changed for about 1.5 s.
+still_screen='same=0; last=; for i in $(seq 300); do now=$(import -window "$TARGET_WIN" rgb:- | md5sum); if [ "$now" = "$last" ]; then same=$((same+1)); [ $same -ge 5 ] && break; else same=0; fi; last=$now; sleep 0.2; done'
+lost_game="$new_game; sleep 0.5; xdotool key --delay 5 $(printf 'plus %.0s' $(seq 99)); $still_screen"
+ltris_classic_game="$focus; for k in Down Return Down Down Down Down Down Right Up Up Up Up Return; do xdotool key \$k; sleep 0.3; done"
+a_key='xdotool key Up'
+
+results="$work/results"
+: >"$results"
+# measure NAME ARGS...: one cpu-under-x.sh measure; keeps its summary line under NAME.
+measure() {
+  local name=$1
+  shift
+  echo "== $name" >&2
+  local out
+  out=$("$here/cpu-under-x.sh" -H -r "$repeats" "$@" | tee -a /dev/stderr | grep $'\tSUMMARY\t')
+  printf '%s\t%s\n' "$name" "$out" >>"$results"
+}
+
+# tarvel2 has no controlling terminal here, so that it mirrors nothing onto the caller's.
+(cd "$work/tarvel2" && measure tarvel2_menu -l tarvel2-menu -w 3 -S "$past_intro" -a 2 -s "$sample" -- setsid "$tarvel2")
+(cd "$work/tarvel2" && measure tarvel2_play -l tarvel2-play -w 3 -S "$new_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 \
+  -x "$xvfb_pid" -- setsid "$tarvel2")
+(cd "$work/tarvel2" && measure tarvel2_game_over -l tarvel2-game-over -w 3 -S "$lost_game" -a 0.3 -s 5 -- setsid "$tarvel2")
+measure ltris_menu -l ltris-menu -w 4 -s "$sample" -- "$ltris"
+measure ltris_play -l ltris-play -w 4 -S "$ltris_classic_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 -x "$xvfb_pid" -- "$ltris"
+measure dosbox_prompt -l dosbox-prompt -w 4 -s "$sample" -- dosbox
+measure dosbox_keys -l dosbox-keys -w 4 -S "$focus" -a 1 -s "$sample" -k "$a_key" -i 0.2 -x "$xvfb_pid" -- dosbox
+
+# The median of a summary field of a measure: cpu, rss or x (the X server's CPU).
+median() {
+  awk -F'\t' -v name="$1" -v field="$2" '$1 == name {
+    column = field == "cpu" ? 4 : field == "rss" ? 5 : 6
+    split($column, sides, "="); split(sides[2], values, "/"); print values[2] }' "$results"
+}
+
+cat <<TABLE
+CPU in % of one core and memory in MiB, medians of $repeats runs of ${sample} s under Xvfb at $DISPLAY.
+
+| program | menu, idle | playing, a key every 200 ms | memory (RSS) |
+|---|---|---|---|
+| tarvel2 | $(median tarvel2_menu cpu)% | $(median tarvel2_play cpu)% | $(median tarvel2_play rss) MiB |
+| ltris | $(median ltris_menu cpu)% | $(median ltris_play cpu)% | $(median ltris_play rss) MiB |
+| DOSBox (at its prompt, no game) | $(median dosbox_prompt cpu)% | $(median dosbox_keys cpu)% | $(median dosbox_keys rss) MiB |
+
+- tarvel2, the game-over wait (5 s inside the 10 s wait after a lost game): $(median tarvel2_game_over cpu)%
+- The X server while playing: $(median tarvel2_play x)% beside tarvel2, $(median ltris_play x)% beside ltris, $(median dosbox_keys x)% beside DOSBox
+TABLE
