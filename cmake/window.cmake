@@ -1,0 +1,46 @@
+# tarvel2, the program players run: the game in an SDL window, the text screens in the terminal.
+if(NOT TARGET SDL2::SDL2)
+  message(WARNING "SDL2 was not found: tarvel2 is not built")
+  return()
+endif()
+# On X the program sleeps on the server's connection (libX11 comes with SDL2's headers).
+find_package(X11 REQUIRED)
+
+set(TARVEL_WINDOW_PARTS
+  src/platform/key_translation.cpp
+  src/platform/window_layout.cpp
+  src/platform/window_picture.cpp
+  src/platform/window_options.cpp
+  src/platform/session_recorder.cpp)
+
+add_executable(tarvel2
+  src/platform/window_main.cpp
+  src/platform/sdl_backend.cpp
+  src/platform/terminal_mirror.cpp
+  src/platform/host_equipment.cpp
+  ${TARVEL_WINDOW_PARTS}
+  $<TARGET_OBJECTS:tarvel_game>
+  $<TARGET_OBJECTS:tarvel_platform_common>)
+target_include_directories(tarvel2 PRIVATE src)
+target_link_libraries(tarvel2 PRIVATE SDL2::SDL2 X11::X11 PNG::PNG)
+
+if(TARGET tarvel_tests)
+  # The window's parts that need no window: key translation, layout, scaling, options, replays.
+  target_sources(tarvel_tests PRIVATE ${TARVEL_WINDOW_PARTS})
+  target_link_libraries(tarvel_tests PRIVATE SDL2::SDL2)
+
+  # The real program under a virtual X server, driven by xdotool. Without a window manager
+  # a small helper asks the window to close.
+  add_executable(tarvel2-close-window tests/window/close_window.cpp)
+  target_link_libraries(tarvel2-close-window PRIVATE X11::X11)
+  add_dependencies(tarvel_tests tarvel2-close-window)
+  file(GLOB TARVEL_WINDOW_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window/*_test.sh)
+  foreach(script ${TARVEL_WINDOW_TESTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME window.${name}
+      COMMAND bash ${script} $<TARGET_FILE:tarvel2> $<TARGET_FILE:tarvel2-headless> ${CMAKE_SOURCE_DIR}
+              $<TARGET_FILE:tarvel2-close-window> "$<$<TARGET_EXISTS:tarvel2-artwork>:$<TARGET_FILE:tarvel2-artwork>>")
+    set_tests_properties(window.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+  add_dependencies(tarvel_tests tarvel2)
+endif()

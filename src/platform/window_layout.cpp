@@ -1,0 +1,55 @@
+#include "platform/window_layout.h"
+
+#include <algorithm>
+
+namespace window {
+
+Size picture_shape(bool square_pixels) {
+    return {platform::surface_width, square_pixels ? platform::surface_height : 240};
+}
+
+Size first_window_size(Size desktop, bool square_pixels, int scale) {
+    Size shape = picture_shape(square_pixels);
+    if (scale <= 0) {
+        // A tenth of the desktop stays free for the frame, the panels and the terminal.
+        int room_width = desktop.width * 9 / 10;
+        int room_height = desktop.height * 9 / 10;
+        scale = std::max(1, std::min(room_width / shape.width, room_height / shape.height));
+    }
+    return {shape.width * scale, shape.height * scale};
+}
+
+Rect picture_rect(Size window, bool square_pixels) {
+    Size shape = picture_shape(square_pixels);
+    int width = std::max(window.width, 1);
+    int height = std::max(window.height, 1);
+    Rect rect{0, 0, width, height};
+    if (static_cast<long long>(width) * shape.height > static_cast<long long>(height) * shape.width)
+        rect.width = std::max(1, static_cast<int>((static_cast<long long>(height) * shape.width * 2 + shape.height) /
+                                                  (2LL * shape.height)));
+    else
+        rect.height = std::max(1, static_cast<int>((static_cast<long long>(width) * shape.height * 2 + shape.width) /
+                                                   (2LL * shape.width)));
+    rect.x = (width - rect.width) / 2;
+    rect.y = (height - rect.height) / 2;
+    return rect;
+}
+
+namespace {
+
+// The surface pixel under the centre of a window pixel, held within 0 to count - 1.
+int surface_pixel(int position, int start, int length, int count) {
+    long long offset = 2LL * (position - start) + 1;
+    if (offset <= 0) return 0;
+    return static_cast<int>(std::min<long long>(offset * count / (2LL * length), count - 1));
+}
+
+}  // namespace
+
+platform::MouseState driver_position(const Rect& picture, int window_x, int window_y, uint8_t buttons) {
+    int column = surface_pixel(window_x, picture.x, picture.width, platform::surface_width);
+    int row = surface_pixel(window_y, picture.y, picture.height, platform::surface_height);
+    return {column * 2, row, buttons};
+}
+
+}  // namespace window

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless_script.h"
+#include "platform/session_recorder.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+using headless::EventKind;
+
+TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
+    test_support::ScratchDir scratch;
+    std::string why;
+    ASSERT_TRUE(window::recorder_open("session.txt", 42, 0x1262, why)) << why;
+    window::recorder_key(0, {'n', 0});
+    window::recorder_key(501000, {0, 75});
+    window::recorder_key(501000, {'#', 0});
+    window::recorder_key(502000, {27, 1});
+    window::recorder_mouse(1200000, {639, 199, 1});
+    window::recorder_key(1300000, {0x82, 0});
+    window::recorder_key(1300000, {' ', 0});
+    window::recorder_key(1300000, {0, 99});
+    window::recorder_dump(1750000, "tarvel2-shot-001");
+    window::recorder_note_end(1999500, "the window was closed here");
+    ASSERT_TRUE(window::recorder_close());
+
+    std::string text = test_support::read_file("session.txt");
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "# A session of tarvel2; replay it with: tarvel2-headless --hundredths 42 --equipment 0x1262 "
+              "session.txt");
+    headless::Script script;
+    ASSERT_TRUE(headless::parse_script(text, script, why)) << why;
+    struct Expected {
+        uint64_t time_us;
+        EventKind kind;
+        uint8_t character;
+        uint8_t scan;
+    };
+    const Expected expected[] = {
+        {0, EventKind::key, 'n', 0},        {501000, EventKind::key, 0, 75},  {501000, EventKind::key, '#', 0},
+        {502000, EventKind::key, 27, 1},    {1200000, EventKind::mouse, 0, 0}, {1300000, EventKind::key, 0x82, 0},
+        {1300000, EventKind::key, ' ', 57}, {1300000, EventKind::key, 0, 99}, {1750000, EventKind::dump, 0, 0},
+    };
+    ASSERT_EQ(script.events.size(), std::size(expected));
+    for (size_t i = 0; i < script.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& event = script.events[i];
+        EXPECT_EQ(event.time_us, expected[i].time_us);
+        EXPECT_EQ(event.kind, expected[i].kind);
+        if (event.kind == EventKind::key) {
+            EXPECT_EQ(event.key.character, expected[i].character);
+            if (event.key.character == 0) {
+                EXPECT_EQ(event.key.scan, expected[i].scan);
+            }
+        }
+    }
+    EXPECT_EQ(script.events[4].mouse.x, 639);
+    EXPECT_EQ(script.events[4].mouse.y, 199);
+    EXPECT_EQ(script.events[4].mouse.buttons, 1);
+    EXPECT_EQ(script.events[8].dump_name, "tarvel2-shot-001");
+    // The end of a session that the script cannot give is said in a comment at its time.
+    EXPECT_NE(text.find("wait 249\n# the window was closed here\n"), std::string::npos);
+}
+
+TEST(WindowRecorder, AFileThatCannotBeWrittenIsSaid) {
+    std::string why;
+    EXPECT_FALSE(window::recorder_open("/nonexistent-directory/session.txt", 0, 0, why));
+    EXPECT_NE(why.find("/nonexistent-directory/session.txt"), std::string::npos);
+}
+
+}  // namespace
