@@ -63,6 +63,19 @@ std::string cp437_to_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string cp437_to_host_text(const char* bytes, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        auto byte = static_cast<uint8_t>(bytes[i]);
+        if (byte == '\r') continue;
+        if (byte == '\n')
+            text += '\n';
+        else
+            append_utf8(text, cp437_to_unicode(byte));
+    }
+    return text;
+}
+
 std::string utf8_to_cp437(std::string_view text) {
     std::string out;
     size_t i = 0;

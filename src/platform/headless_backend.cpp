@@ -188,15 +188,7 @@ void enter_text_mode() {
 
 // Standard output counts as redirected: it goes to the host's, never into the console.
 void stdout_write(const char* bytes, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        auto byte = static_cast<uint8_t>(bytes[i]);
-        if (byte == '\r') continue;
-        if (byte == '\n')
-            text += '\n';
-        else
-            append_utf8(text, cp437_to_unicode(byte));
-    }
+    std::string text = cp437_to_host_text(bytes, count);
     machine.stdout_text += text;
     if (machine.options.echo_stdout) std::fwrite(text.data(), 1, text.size(), stdout);
 }
