@@ -44,20 +44,10 @@ int key_cap(Canvas& canvas, int x, int y, const char* name) {
 }
 
 void paint_game_name(Canvas& canvas, int centre_x, int y, int scale) {
-    LetterStyle word;
-    word.font = &title_font();
-    word.scale = scale;
-    word.fill = GOLDS;
-    word.fill_top = 15;
-    word.fill_bottom = 5;
-    word.outline = ink;
-    word.shadow = shade(NIGHTS, 0);
-    word.shadow_offset = scale;
-    word.emboss = true;
+    const LetterStyle word = gold_title_style(scale);
     LetterStyle number = word;
     number.fill = REDS;
     number.fill_top = 14;
-    number.fill_bottom = 5;
     const int gap = 5 * scale;
     int word_width = text_width(title_font(), "Tarvel", scale);
     int total = word_width + gap + text_width(title_font(), "2", scale);

@@ -14,19 +14,9 @@ constexpr int panel_left = 44, panel_top = 56, panel_right = 304, panel_bottom =
 constexpr int first_row_y = 75, row_pitch = 10, rows = 10;
 
 void paint_title(Canvas& canvas) {
-    LetterStyle style;
-    style.font = &title_font();
-    style.scale = 2;
-    style.fill = GOLDS;
-    style.fill_top = 15;
-    style.fill_bottom = 5;
-    style.outline = ink;
-    style.shadow = shade(NIGHTS, 0);
-    style.shadow_offset = 2;
-    style.emboss = true;
     const char* title = "Meilleurs scores";
     int width = text_width(title_font(), title, 2);
-    letter_centred(canvas, 160, 12, title, style);
+    letter_centred(canvas, 160, 12, title, gold_title_style(2));
     paint_fruit(canvas, 160 - width / 2 - 30, 12, 0, 2);
     paint_fruit(canvas, 160 + width / 2 + 10, 12, 2, 2);
 }
@@ -61,13 +51,7 @@ Canvas paint_high_scores() {
     paint_trellis(canvas, 0, 0, 319, 199);
     paint_title(canvas);
     paint_table_panel(canvas);
-    LetterStyle hint;
-    hint.font = &small_font();
-    hint.fill = SLATES;
-    hint.fill_top = 15;
-    hint.fill_bottom = 11;
-    hint.shadow = ink;
-    letter_centred(canvas, 160, 187, "appuyez sur une touche", hint);
+    letter_centred(canvas, 160, 187, "appuyez sur une touche", hint_style(SLATES));
     return canvas;
 }
 

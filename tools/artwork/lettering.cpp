@@ -151,6 +151,30 @@ void letter_centred(Canvas& canvas, int centre_x, int y, const std::string& text
     letter(canvas, centre_x - text_width(*style.font, text, style.scale) / 2, y, text, style);
 }
 
+LetterStyle gold_title_style(int scale) {
+    LetterStyle style;
+    style.font = &title_font();
+    style.scale = scale;
+    style.fill = GOLDS;
+    style.fill_top = 15;
+    style.fill_bottom = 5;
+    style.outline = ink;
+    style.shadow = shade(NIGHTS, 0);
+    style.shadow_offset = scale;
+    style.emboss = true;
+    return style;
+}
+
+LetterStyle hint_style(Ramp fill) {
+    LetterStyle style;
+    style.font = &small_font();
+    style.fill = fill;
+    style.fill_top = 15;
+    style.fill_bottom = 11;
+    style.shadow = ink;
+    return style;
+}
+
 void plain_text(Canvas& canvas, int x, int y, const std::string& text, const Font& font, uint8_t colour) {
     Mask mask = make_mask(font, text, 1, 0);
     for (int my = 0; my < mask.height; ++my)

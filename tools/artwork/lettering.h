@@ -50,6 +50,13 @@ struct LetterStyle {
     bool emboss = false;   // lit upper edges, darker lower edges
 };
 
+// The screens' gold title: the title font embossed, outlined in ink, with a night shadow
+// one scaled pixel away.
+LetterStyle gold_title_style(int scale);
+// The small lines of hints and captions: the small font in the light end of fill, with an
+// ink shadow.
+LetterStyle hint_style(Ramp fill);
+
 int text_width(const Font& font, const std::string& text, int scale = 1);
 // Paints text with the top of its line at y.
 void letter(Canvas& canvas, int x, int y, const std::string& text, const LetterStyle& style);

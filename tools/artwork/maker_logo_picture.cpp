@@ -39,16 +39,9 @@ Canvas paint_maker_logo() {
     Canvas canvas;
     vertical_gradient(canvas, 0, 0, 319, 199, NIGHTS, 0, 3);
     paint_medallion(canvas);
-    LetterStyle name;
-    name.font = &title_font();
-    name.scale = 2;
-    name.fill = GOLDS;
-    name.fill_top = 15;
+    LetterStyle name = gold_title_style(2);
     name.fill_bottom = 6;
     name.outline = shade(GOLDS, 1);
-    name.shadow = shade(NIGHTS, 0);
-    name.shadow_offset = 2;
-    name.emboss = true;
     letter_centred(canvas, 160, 142, "Atelier du Verger", name);
     LetterStyle motto;
     motto.font = &small_font();

@@ -59,17 +59,11 @@ Canvas paint_menu() {
     for (const Entry& entry : entries) paint_entry(canvas, entry);
     paint_piece(canvas, 36, 86, 0, 1, 2);
     paint_piece(canvas, 266, 80, 3, 0, 1);
-    LetterStyle hint;
-    hint.font = &small_font();
-    hint.fill = SLATES;
-    hint.fill_top = 15;
-    hint.fill_bottom = 11;
-    hint.shadow = ink;
-    letter_centred(canvas, 160, 166, "Choisissez au clavier ou à la souris", hint);
-    hint.fill = GOLDS;
-    hint.fill_top = 12;
-    hint.fill_bottom = 8;
-    letter_centred(canvas, 160, 184, "Atelier du Verger 1998", hint);
+    letter_centred(canvas, 160, 166, "Choisissez au clavier ou à la souris", hint_style(SLATES));
+    LetterStyle signature = hint_style(GOLDS);
+    signature.fill_top = 12;
+    signature.fill_bottom = 8;
+    letter_centred(canvas, 160, 184, "Atelier du Verger 1998", signature);
     return canvas;
 }
 

@@ -9,15 +9,12 @@ namespace art {
 
 namespace {
 
+// The gold title with a close ink shadow; embossed only when scaled up.
 LetterStyle headline(int scale) {
-    LetterStyle style;
-    style.font = &title_font();
-    style.scale = scale;
-    style.fill = GOLDS;
-    style.fill_top = 15;
+    LetterStyle style = gold_title_style(scale);
     style.fill_bottom = 6;
-    style.outline = ink;
     style.shadow = ink;
+    style.shadow_offset = 1;
     style.emboss = scale > 1;
     return style;
 }
@@ -26,13 +23,7 @@ void paint_pause_panel(Canvas& canvas) {
     const int x1 = 159, y1 = 71, x2 = 291, y2 = 125;
     raised_panel(canvas, x1, y1, x2, y2);
     letter_centred(canvas, (x1 + x2) / 2, y1 + 7, "Pause", headline(2));
-    LetterStyle hint;
-    hint.font = &small_font();
-    hint.fill = CREAMS;
-    hint.fill_top = 15;
-    hint.fill_bottom = 11;
-    hint.shadow = ink;
-    letter_centred(canvas, (x1 + x2) / 2, y1 + 36, "appuyez sur une touche", hint);
+    letter_centred(canvas, (x1 + x2) / 2, y1 + 36, "appuyez sur une touche", hint_style(CREAMS));
 }
 
 void paint_game_over_panel(Canvas& canvas) {

@@ -33,12 +33,8 @@ void paint_well(Canvas& canvas) {
 void paint_preview(Canvas& canvas) {
     raised_panel(canvas, 4, 4, 31, 58);
     sunken_box(canvas, 14, 10, 25, 41, BLACK);
-    LetterStyle label;
-    label.font = &small_font();
-    label.fill = GOLDS;
-    label.fill_top = 15;
+    LetterStyle label = hint_style(GOLDS);
     label.fill_bottom = 10;
-    label.shadow = ink;
     letter_centred(canvas, 18, 45, "Suite", label);
 }
 

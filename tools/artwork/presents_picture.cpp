@@ -8,16 +8,8 @@ namespace art {
 Canvas paint_presents() {
     Canvas canvas;
     vertical_gradient(canvas, 0, 0, 319, 199, NIGHTS, 0, 3);
-    LetterStyle style;
-    style.font = &title_font();
-    style.scale = 3;
-    style.fill = GOLDS;
-    style.fill_top = 15;
-    style.fill_bottom = 5;
+    LetterStyle style = gold_title_style(3);
     style.outline = shade(GOLDS, 1);
-    style.shadow = shade(NIGHTS, 0);
-    style.shadow_offset = 3;
-    style.emboss = true;
     const char* word = "présente";
     int width = text_width(title_font(), word, 3);
     letter_centred(canvas, 160, 80, word, style);

@@ -24,13 +24,7 @@ Canvas paint_title_screen() {
     for (const Piece& piece : pieces)
         for (int i = 0; i < 3; ++i) paint_fruit(canvas, piece.x, piece.y - 20 * i, piece.fruits[i], 2);
     paint_game_name(canvas, 160, 14, 5);
-    LetterStyle credit;
-    credit.font = &small_font();
-    credit.fill = CREAMS;
-    credit.fill_top = 15;
-    credit.fill_bottom = 11;
-    credit.shadow = ink;
-    letter_centred(canvas, 160, 188, "Atelier du Verger 1998", credit);
+    letter_centred(canvas, 160, 188, "Atelier du Verger 1998", hint_style(CREAMS));
     return canvas;
 }
 
