@@ -43,8 +43,10 @@ build-test: test-deps
 run: build
 	$(RELEASE_DIR)/tarvel2
 
+# The browser build's test comes after the native ones (mk/web.mk).
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-web
 
 PREFIX ?= /usr/local
 

@@ -1,0 +1,31 @@
+# The game in a web page: `make web` builds it into build-web/ (index.html, game.js,
+# game.wasm and the packed pictures, game.data), `make serve` serves it on 127.0.0.1 and
+# `make test-web` plays it in the system's Chromium.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
+# Debian's Emscripten runs its tools with the first node on PATH, which must find Debian's
+# JavaScript modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: web serve test-web
+
+web:
+	$(call install_missing,emscripten)
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve: web
+	@echo "Tarvel 2 is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_DIR)
+
+# The browser test plays the page in the system's Chromium, which it installs when it can;
+# without one it is skipped, and says so.
+test-web:
+	-$(call install_missing,chromium npm)
+	@if ! command -v chromium >/dev/null 2>&1; then \
+	  echo "test-web: SKIPPED: no chromium on PATH (apt-get install chromium to play the web build in a browser)"; \
+	else \
+	  $(MAKE) --no-print-directory web && \
+	  cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund && \
+	  TARVEL_WEB_BUILD=$(abspath $(WEB_DIR)) node --test; \
+	fi

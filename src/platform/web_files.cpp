@@ -1,0 +1,109 @@
+#include "platform/web_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+extern "C" {
+// Mounts the browser's storage at the directory; 0 when the browser has none.
+int web_storage_mount(const char* directory);
+// Waits until the storage and the mounted directory agree: from the storage when
+// restore is 1, to it otherwise. Returns 0 when the browser refused.
+int web_storage_sync(int restore);
+}
+
+namespace web {
+
+namespace {
+
+// The browser's storage, mounted here; the game never sees this directory.
+constexpr char kept_directory[] = "/kept";
+
+bool storage_usable = false;
+bool problem_told = false;
+
+void tell_problem(const char* text) {
+    if (problem_told) return;
+    problem_told = true;
+    platform::report_problem(text);
+}
+
+// Writes the file under another name first, so the name always holds a whole file.
+bool write_whole_file(const std::string& path, const void* data, size_t size) {
+    std::string temporary = path + ".new";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(data, 1, size, file) == size;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+bool read_whole_file(const std::string& path, std::vector<char>& contents) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    contents.clear();
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.insert(contents.end(), buffer, buffer + count);
+    bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+void keep(const char* name, const void* data, size_t size) {
+    if (!storage_usable) return;
+    if (!write_whole_file(std::string(kept_directory) + "/" + name, data, size) || !web_storage_sync(0))
+        tell_problem("the browser did not keep the high scores: they last only until the page is closed");
+}
+
+void bring_back_kept_files() {
+    DIR* directory = opendir(kept_directory);
+    if (!directory) return;
+    std::vector<char> contents;
+    while (const dirent* entry = readdir(directory)) {
+        std::string kept = std::string(kept_directory) + "/" + entry->d_name;
+        if (!platform::regular_file_exists(kept.c_str())) continue;
+        if (!read_whole_file(kept, contents) || !write_whole_file(entry->d_name, contents.data(), contents.size()))
+            tell_problem("a file kept by the browser could not be read back");
+    }
+    closedir(directory);
+}
+
+}  // namespace
+
+void open_files() {
+    if (chdir(game_directory) != 0) platform::report_problem("the game's pictures are missing from this page");
+    storage_usable = web_storage_mount(kept_directory) && web_storage_sync(1);
+    if (!storage_usable) {
+        tell_problem("the browser offers no storage to this page: the high scores last only until it is closed");
+        return;
+    }
+    bring_back_kept_files();
+}
+
+}  // namespace web
+
+namespace platform {
+
+bool regular_file_exists(const char* name) {
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The working copy is replaced first, as on a PC's disk; then the browser keeps its own
+// copy, which the next visit brings back.
+bool replace_file(const char* name, const void* data, size_t size) {
+    if (!web::write_whole_file(name, data, size)) return false;
+    web::keep(name, data, size);
+    return true;
+}
+
+}  // namespace platform
