@@ -136,6 +136,15 @@ TEST_F(GameOverTest, MissingPanelSheetDrawsNoPanelAndTheSequenceGoesOn) {
     EXPECT_EQ(platform::surface()[0], ts::menu_colour);
 }
 
+// The leak checker at the end of this test's process fails it if the panel outlives the stop.
+TEST_F(GameOverTest, ProgramStoppedDuringTheFillHoldsNoPanel) {
+    headless::Options options = quiet_options();
+    options.limit_ms = 2000;
+    restart("", options);
+    video_init();
+    EXPECT_THROW(game_over_sequence(), headless::Stop);
+}
+
 TEST_F(GameOverTest, KeyDuringTheFillCutsTheWaitAndAHeldByteIsTyped) {
     struct Case {
         const char* script;

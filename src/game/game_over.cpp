@@ -40,9 +40,10 @@ void wipe() {
 }  // namespace
 
 void game_over_sequence() {
-    Image panel = image_load("data/autres.pcx", 6, 6, 76, 54, 1, 0);
     int tile = random_below(4) + 1;
     spiral_fill(textures[tile]);
+    // Loaded only now, so that a program ended during the fill holds no panel.
+    Image panel = image_load("data/autres.pcx", 6, 6, 76, 54, 1, 0);
     image_blit(panel, 81, 50);
     image_release(panel);
     wait_seconds(10, 1);

@@ -1,0 +1,158 @@
+// Writes the seed corpora of the three fuzzers into DIR/pcx, DIR/image and DIR/high_scores:
+// the project's own pictures, pictures of many sizes and kinds, files cut short, foreign
+// files, and score files of every length that matters.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/pcx_writer.h"
+#include "fuzz_support.h"
+#include "scores/high_score_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+fs::path out;
+
+void seed(const std::string& corpus, const std::string& name, const Bytes& bytes) {
+    fs::create_directories(out / corpus);
+    fuzz::write_file((out / corpus / name).string(), bytes);
+}
+
+Bytes picture(int width, int height, uint8_t (*colour)(int x, int y)) {
+    PcxPicture p;
+    p.width = width;
+    p.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) p.pixels.push_back(colour(x, y));
+    for (int i = 0; i < 768; ++i) p.palette.push_back(static_cast<uint8_t>(255 - i % 256));
+    return pcx_encode(p);
+}
+
+uint8_t pattern(int x, int y) { return static_cast<uint8_t>((x + 3 * y) & 0xFF); }
+uint8_t plain(int, int) { return 5; }
+
+// The layout of data/fruits.pcx and data/autres.pcx, each image area in its own colours.
+uint8_t sheet(int x, int y) {
+    if (x < 10 && y < 55 && y % 11 < 10) return static_cast<uint8_t>(20 + y / 11);
+    if (x >= 21 && x <= 30 && y >= 1 && y <= 10) return 26;
+    if (x >= 1 && x <= 89 && y >= 57 && y <= 66) return static_cast<uint8_t>(30 + (x - 1) / 8);
+    if (x >= 6 && x <= 76 && y >= 6 && y <= 54) return (x + y) % 5 == 0 ? 0 : 40;
+    if (x >= 159 && x <= 291 && y >= 71 && y <= 125) return 41;
+    return 0;
+}
+
+Bytes header(int width, int height, uint8_t bits = 8) {
+    Bytes h(128, 0);
+    h[0] = 0x0A;
+    h[1] = 5;
+    h[2] = 1;
+    h[3] = bits;
+    h[12] = static_cast<uint8_t>(width);
+    h[13] = static_cast<uint8_t>(width >> 8);
+    h[14] = static_cast<uint8_t>(height);
+    h[15] = static_cast<uint8_t>(height >> 8);
+    return h;
+}
+
+Bytes with_palette(Bytes bytes) {
+    bytes.push_back(0x0C);
+    for (int i = 0; i < 768; ++i) bytes.push_back(static_cast<uint8_t>(i));
+    return bytes;
+}
+
+Bytes cut(const Bytes& bytes, size_t size) { return Bytes(bytes.begin(), bytes.begin() + std::min(size, bytes.size())); }
+
+Bytes bitmap(uint32_t width, uint32_t height) {
+    Bytes b(54, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    std::memcpy(&b[18], &width, 4);
+    std::memcpy(&b[22], &height, 4);
+    return b;
+}
+
+// longest: the largest input the corpus's fuzzer is given.
+void picture_seeds(const std::string& corpus, size_t longest) {
+    for (const char* name : {"korlogo", "present", "tarvel2", "menu", "fond", "highscor", "fruits", "autres"}) {
+        fs::path file = fs::path(TARVEL_SOURCE_DIR) / "data" / (std::string(name) + ".pcx");
+        if (fs::exists(file)) seed(corpus, std::string("data-") + name + ".pcx", fuzz::read_file(file.string()));
+    }
+    Bytes full = picture(320, 200, pattern);
+    seed(corpus, "pattern-320x200.pcx", full);
+    seed(corpus, "plain-320x200.pcx", picture(320, 200, plain));
+    seed(corpus, "sheet-320x200.pcx", picture(320, 200, sheet));
+    seed(corpus, "sheet-100x60.pcx", picture(100, 60, sheet));
+    seed(corpus, "pattern-1x1.pcx", picture(1, 1, pattern));
+    seed(corpus, "pattern-17x9.pcx", picture(17, 9, pattern));
+    seed(corpus, "pattern-400x250.pcx", picture(400, 250, pattern));
+    Bytes across_rows = header(4, 3);
+    for (uint8_t b : {0xC6, 0x09, 0xC0, 0x05, 0xBF, 0xFF, 0x00}) across_rows.push_back(b);
+    seed(corpus, "runs-across-rows.pcx", with_palette(across_rows));
+    seed(corpus, "width-0.pcx", with_palette(header(0, 200)));
+    seed(corpus, "header-only.pcx", header(320, 200));
+    seed(corpus, "cut-4.pcx", cut(full, 4));
+    seed(corpus, "cut-in-pixels.pcx", cut(full, full.size() / 2));
+    seed(corpus, "one-bit.pcx", header(320, 200, 1));
+    Bytes version_3 = picture(320, 200, sheet);
+    version_3[1] = 3;
+    seed(corpus, "version-3.pcx", version_3);
+    // The size claims the most pixels a header can, over a small stream and over the longest
+    // stream of the longest runs: the work must follow the file, not the claim.
+    Bytes claim = header(65535, 65535);
+    for (int i = 0; i < 2000; ++i) claim.insert(claim.end(), {0xFF, static_cast<uint8_t>(i)});
+    seed(corpus, "claims-65535x65535.pcx", with_palette(claim));
+    Bytes longest_claim = header(65535, 65535);
+    while (longest_claim.size() + 2 + 769 <= longest) longest_claim.insert(longest_claim.end(), {0xFF, 0x07});
+    seed(corpus, "claims-65535x65535-longest.pcx", with_palette(longest_claim));
+    seed(corpus, "bitmap-400x300.bmp", bitmap(400, 300));
+    seed(corpus, "bitmap-10x10.bmp", bitmap(10, 10));
+    seed(corpus, "text.txt", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'});
+}
+
+Bytes table_bytes() { return Bytes(reinterpret_cast<const uint8_t*>(high_scores.data()),
+                                   reinterpret_cast<const uint8_t*>(high_scores.data()) + sizeof high_scores); }
+
+void score_seeds() {
+    fuzz::fresh_machine();
+    reset_high_scores();
+    Bytes table = table_bytes();
+    seed("high_scores", "default.dat", table);
+    for (size_t size : {0, 1, 4, 19, 20, 199}) seed("high_scores", "cut-" + std::to_string(size) + ".dat", cut(table, size));
+    Bytes longer = table;
+    longer.push_back(0x55);
+    seed("high_scores", "201.dat", longer);
+    // A result after the table: 800000 points at level 17, then a tie with the tenth entry.
+    Bytes result = table;
+    for (uint8_t b : {0x00, 0x35, 0x0C, 0x00, 17}) result.push_back(b);
+    seed("high_scores", "result-800000.dat", result);
+    Bytes tie = table;
+    for (uint8_t b : {0x37, 0x0A, 0x00, 0x00, 4}) tie.push_back(b);
+    seed("high_scores", "result-tie.dat", tie);
+    Bytes odd_names = table;
+    for (int i = 0; i < 10; ++i) {
+        for (int k = 0; k < 15; ++k) odd_names[20 * i + 5 + k] = static_cast<uint8_t>(i % 2 ? 'A' + k : k * 2);
+    }
+    odd_names.insert(odd_names.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    seed("high_scores", "names-without-end.dat", odd_names);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds DIR\n");
+        return 2;
+    }
+    out = fs::absolute(argv[1]);
+    fuzz::InScratch scratch;
+    picture_seeds("pcx", 131072);
+    picture_seeds("image", 65536);
+    score_seeds();
+    return 0;
+}
