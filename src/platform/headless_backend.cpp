@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/machine_time.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "platform/text_console.h"
@@ -68,9 +69,6 @@ void advance_to(uint64_t target) {
 }
 
 void poll() { advance_to(machine.now_us + platform::poll_cost_us); }
-
-// Machine time in milliseconds from midnight: the time of day at start plus the run.
-uint64_t day_ms() { return 10ULL * machine.options.hundredths + machine.now_us / 1000; }
 
 bool write_text_file(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
@@ -236,17 +234,17 @@ MouseState mouse_read() {
 
 uint32_t clock_ticks() {
     headless::poll();
-    return static_cast<uint32_t>(machine.now_us * 1193182ULL / 65536ULL / 1000000ULL);
+    return ticks_at(machine.now_us);
 }
 
 uint32_t calendar_seconds() {
     headless::poll();
-    return static_cast<uint32_t>(headless::day_ms() / 1000);
+    return calendar_seconds_at(machine.options.hundredths, machine.now_us);
 }
 
 int time_of_day_hundredths() {
     headless::poll();
-    return static_cast<int>(headless::day_ms() / 10 % 100);
+    return hundredths_at(machine.options.hundredths, machine.now_us);
 }
 
 void delay(uint32_t ms) { headless::advance_to(machine.now_us + uint64_t{ms} * 1000); }

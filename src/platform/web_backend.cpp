@@ -11,6 +11,7 @@
 #include <sys/time.h>
 
 #include "platform/cp437.h"
+#include "platform/machine_time.h"
 #include "platform/platform.h"
 #include "platform/text_console.h"
 #include "platform/vga_palette.h"
@@ -136,9 +137,6 @@ void poll() {
     keep_pace();
 }
 
-// Machine time in milliseconds from midnight: the time of day at start plus the run.
-uint64_t day_ms() { return 10ULL * machine.start_hundredths + machine.now_us / 1000; }
-
 void push_key(platform::Key key) {
     if (machine.key_count == platform::keyboard_buffer_size) return;
     machine.keys[(machine.first_key + machine.key_count) % platform::keyboard_buffer_size] = key;
@@ -240,15 +238,7 @@ void enter_text_mode() {
 // the text screen at the cursor, and in the browser's console for whoever looks there.
 void stdout_write(const char* bytes, size_t count) {
     console_write(bytes, count);
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        auto byte = static_cast<uint8_t>(bytes[i]);
-        if (byte == '\r') continue;
-        if (byte == '\n')
-            text += '\n';
-        else
-            append_utf8(text, cp437_to_unicode(byte));
-    }
+    std::string text = cp437_to_host_text(bytes, count);
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
@@ -300,17 +290,17 @@ MouseState mouse_read() {
 
 uint32_t clock_ticks() {
     poll();
-    return static_cast<uint32_t>(machine.now_us * 1193182ULL / 65536ULL / 1000000ULL);
+    return ticks_at(machine.now_us);
 }
 
 uint32_t calendar_seconds() {
     poll();
-    return static_cast<uint32_t>(day_ms() / 1000);
+    return calendar_seconds_at(machine.start_hundredths, machine.now_us);
 }
 
 int time_of_day_hundredths() {
     poll();
-    return static_cast<int>(day_ms() / 10 % 100);
+    return hundredths_at(machine.start_hundredths, machine.now_us);
 }
 
 void delay(uint32_t ms) {
