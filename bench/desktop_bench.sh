@@ -57,9 +57,13 @@ measure() {
 }
 
 # tarvel2 has no controlling terminal here, so that it mirrors nothing onto the caller's.
+# While playing it keeps its own figures (TARVEL2_STATS): the presents, the keys' latency and
+# the time to the first window, told on its standard error when it is ended.
 (cd "$work/tarvel2" && measure tarvel2_menu -l tarvel2-menu -w 3 -S "$past_intro" -a 2 -s "$sample" -- setsid "$tarvel2")
 (cd "$work/tarvel2" && measure tarvel2_play -l tarvel2-play -w 3 -S "$new_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 \
-  -x "$xvfb_pid" -- setsid "$tarvel2")
+  -x "$xvfb_pid" -- env TARVEL2_STATS=1 setsid "$tarvel2")
+# cpu-under-x.sh keeps the output of the last run.
+own_figures=$(grep '^tarvel2 stats: ' /tmp/cpu-under-x-last-tarvel2-play.log 2>/dev/null | sed 's/^tarvel2 stats: /- /')
 (cd "$work/tarvel2" && measure tarvel2_game_over -l tarvel2-game-over -w 3 -S "$lost_game" -a 0.3 -s 5 -- setsid "$tarvel2")
 measure ltris_menu -l ltris-menu -w 4 -s "$sample" -- "$ltris"
 measure ltris_play -l ltris-play -w 4 -S "$ltris_classic_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 -x "$xvfb_pid" -- "$ltris"
@@ -84,4 +88,7 @@ CPU in % of one core and memory in MiB, medians of $repeats runs of ${sample} s 
 
 - tarvel2, the game-over wait (5 s inside the 10 s wait after a lost game): $(median tarvel2_game_over cpu)%
 - The X server while playing: $(median tarvel2_play x)% beside tarvel2, $(median ltris_play x)% beside ltris, $(median dosbox_keys x)% beside DOSBox
+
+tarvel2's own figures, from its last run playing (a key every 200 ms):
+${own_figures:-- none: the run told nothing}
 TABLE

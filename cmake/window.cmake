@@ -11,6 +11,8 @@ set(TARVEL_WINDOW_PARTS
   src/platform/window_layout.cpp
   src/platform/window_picture.cpp
   src/platform/window_options.cpp
+  src/platform/window_stats.cpp
+  src/platform/window_fatal_message.cpp
   src/platform/session_recorder.cpp)
 
 add_executable(tarvel2

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "display/pcx.h"
 #include "display/video.h"
@@ -68,6 +69,17 @@ uint8_t read_image(FILE* file, Image& image, int32_t x1, int32_t y1, int32_t x2,
     return IMAGE_LOADED;
 }
 
+// The cells are 9 and 10 pixels wide: eight bytes at a time beats a call to memcpy.
+inline void copy_row(uint8_t* to, const uint8_t* from, size_t width) {
+    size_t i = 0;
+    for (; i + 8 <= width; i += 8) std::memcpy(to + i, from + i, 8);
+    if (i + 4 <= width) {
+        std::memcpy(to + i, from + i, 4);
+        i += 4;
+    }
+    for (; i < width; ++i) to[i] = from[i];
+}
+
 }  // namespace
 
 Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t transparent,
@@ -90,6 +102,22 @@ Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y
 // nothing; pixels that fall outside the surface are dropped rather than wrapped onto other rows.
 void image_blit(Image image, int32_t x, int32_t y) {
     if (!image.pixels || image.transparent > 1) return;
+    // The falling piece is drawn at every pass of the play loop, thousands of times a second:
+    // an image wholly on the surface goes in row by row. Each pixel is written once either way.
+    if (rows_go_straight_to_screen(x, y, image.width, image.height)) {
+        const size_t width = static_cast<uint32_t>(image.width);
+        for (int32_t j = 0; j < image.height; ++j) {
+            const uint8_t* from = image.pixels + size_t(j) * width;
+            uint8_t* to = screen + (size_t(y) + size_t(j)) * size_t(screen_width) + size_t(x);
+            if (image.transparent == 0) {
+                copy_row(to, from, width);
+                continue;
+            }
+            for (size_t i = 0; i < width; ++i)
+                if (from[i] != image.key_colour) to[i] = from[i];
+        }
+        return;
+    }
     for (int32_t i = 0; i < image.width; ++i) {
         for (int32_t j = 0; j < image.height; ++j) {
             uint8_t colour = image.pixels[size_t(j) * static_cast<uint32_t>(image.width) + size_t(i)];

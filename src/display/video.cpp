@@ -1,5 +1,7 @@
 #include "display/video.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 uint8_t* screen = platform::surface();
@@ -28,6 +30,11 @@ int32_t mode13_get_pixel(int32_t x, int32_t y) {
 
 }  // namespace
 
+bool rows_go_straight_to_screen(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return put_pixel == mode13_put_pixel && int64_t{screen_width} * screen_height <= platform::surface_size &&
+           x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= screen_width && y + height <= screen_height;
+}
+
 int video_init() {
     platform::enter_graphics_mode();
     bits_per_pixel = 8;
@@ -40,11 +47,22 @@ int video_init() {
 }
 
 void clear_screen(int32_t colour) {
+    if (rows_go_straight_to_screen(0, 0, screen_width, screen_height)) {
+        std::memset(screen, static_cast<uint8_t>(colour), size_t(screen_width) * size_t(screen_height));
+        return;
+    }
     for (int32_t i = 0; i < screen_width * screen_height; ++i) put_pixel(i, 0, colour);
 }
 
 void fill_rect(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, int32_t colour) {
     auto fill = [colour](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        // The empty cells of the well are filled at every redraw of the board: whole rows at once.
+        if (rows_go_straight_to_screen(left, top, int64_t{right} - left + 1, int64_t{bottom} - top + 1)) {
+            for (uint32_t y = top; y <= bottom; ++y)
+                std::memset(screen + size_t(y) * size_t(screen_width) + left, static_cast<uint8_t>(colour),
+                            right - left + 1);
+            return;
+        }
         for (uint32_t y = top; y <= bottom; ++y)
             for (uint32_t x = left; x <= right; ++x)
                 put_pixel(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);

@@ -20,5 +20,11 @@ void clear_screen(int32_t colour);
 void fill_rect(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, int32_t colour);
 void draw_rect(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, int32_t colour);
 
+// Is the mode-13h writer hooked in, and does the rectangle from (x, y), width by height
+// pixels, lie wholly on the surface? Drawing may then write its rows straight into
+// `screen`, byte for byte what put_pixel would write; with any other writer hooked in
+// every pixel goes through it.
+bool rows_go_straight_to_screen(int64_t x, int64_t y, int64_t width, int64_t height);
+
 // Back to the program-start state: no mode set, empty hooks.
 void video_reset();

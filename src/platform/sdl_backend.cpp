@@ -12,13 +12,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <deque>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/host_equipment.h"
 #include "platform/key_translation.h"
+#include "platform/machine_time.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "platform/session_recorder.h"
@@ -26,8 +31,10 @@
 #include "platform/text_console.h"
 #include "platform/vga_palette.h"
 #include "platform/window_backend.h"
+#include "platform/window_fatal_message.h"
 #include "platform/window_layout.h"
 #include "platform/window_picture.h"
+#include "platform/window_stats.h"
 #include "shell/program.h"
 
 namespace {
@@ -53,6 +60,15 @@ struct Arrival {
     Kind kind;
     platform::Key key;
     platform::MouseState mouse;
+    uint64_t received_us;  // when the window's event came, on the host's monotonic clock
+};
+
+// A key in the keyboard buffer: when its event came, and when it reached the buffer (with
+// TARVEL2_STATS only), on the host's monotonic clock.
+struct Typed {
+    platform::Key key;
+    uint64_t received_us;
+    uint64_t buffered_us;
 };
 
 // The game takes the surface's address before main runs.
@@ -65,7 +81,7 @@ struct Machine {
     uint16_t equipment = 0;
     uint8_t palette[256][3] = {};
     bool graphics_mode = false;
-    std::deque<platform::Key> keys;
+    std::deque<Typed> keys;
     std::deque<Arrival> arrivals;
     platform::MouseState mouse = {0, 0, 0};        // what the driver reports
     platform::MouseState mouse_sent = {0, 0, 0};   // the last state on its way to the driver
@@ -80,6 +96,10 @@ struct Machine {
     uint64_t last_pump_us = 0;
     bool close_requested = false;
     bool close_thrown = false;
+    bool stats = false;  // TARVEL2_STATS: the figures are kept and told at the end
+    // What the game printed on standard output since it entered the text mode, as the host's text.
+    std::string text_since_text_mode;
+    bool exit_by_game = false;  // the game itself ended the program (not a signal, not the window)
 };
 
 Machine machine;
@@ -94,7 +114,12 @@ struct View {
     uint8_t shown_surface[platform::surface_size] = {};
     uint8_t shown_palette[256][3] = {};
     bool repaint_all = true;  // the window needs every pixel again
-    uint64_t last_compare_us = 0;  // when the surface was last compared, on the host's monotonic clock
+    // On the host's monotonic clock: when the surface was last compared with the window's
+    // picture, and when the window was last presented.
+    uint64_t last_compare_us = 0;
+    uint64_t last_present_us = 0;
+    // The game took a key: its effect goes to the window as soon as a present is allowed.
+    bool key_taken = false;
     // On X the program sleeps on the connection, and wakes as soon as the server says something.
     ::Display* x_display = nullptr;
     int x_connection = -1;
@@ -140,6 +165,28 @@ uint64_t monotonic_us() {
     return static_cast<uint64_t>(now.tv_sec) * 1000000ULL + static_cast<uint64_t>(now.tv_nsec) / 1000;
 }
 
+// When the process started, on the monotonic clock: the kernel gives it in clock ticks since
+// boot. Without that, now.
+uint64_t process_start_us() {
+    uint64_t now = monotonic_us();
+    std::ifstream file("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: the state is field 3, the start 22.
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return now;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int number = 3; number <= 22; ++number)
+        if (!(fields >> field)) return now;
+    timespec boot;
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    uint64_t boot_us = static_cast<uint64_t>(boot.tv_sec) * 1000000ULL + static_cast<uint64_t>(boot.tv_nsec) / 1000;
+    uint64_t ticks_per_second = static_cast<uint64_t>(sysconf(_SC_CLK_TCK));
+    uint64_t start_us = std::strtoull(field.c_str(), nullptr, 10) * 1000000ULL / ticks_per_second;
+    uint64_t running_us = boot_us - start_us;
+    return start_us <= boot_us && running_us <= now ? now - running_us : now;
+}
+
 // The wall clock in machine terms, never further ahead of machine time than is forgiven.
 uint64_t wall_us() {
     uint64_t wall = monotonic_us() - machine.wall_origin_us;
@@ -153,7 +200,7 @@ uint64_t wall_us() {
 uint64_t next_whole_ms(uint64_t time_us) { return (time_us + 999) / 1000 * 1000; }
 
 void arrive(Arrival::Kind kind, platform::Key key, platform::MouseState mouse) {
-    machine.arrivals.push_back({next_whole_ms(machine.now_us), kind, key, mouse});
+    machine.arrivals.push_back({next_whole_ms(machine.now_us), kind, key, mouse, machine.last_pump_us});
 }
 
 // --- The screen ------------------------------------------------------------------------------
@@ -213,23 +260,46 @@ bool changed_region(window::SurfaceRegion& region) {
     return true;
 }
 
+// A present is due when the window needs repainting or a key was taken; otherwise the surface
+// is compared once a frame. Either way the window is presented at most once a frame.
+bool present_due(uint64_t now) {
+    if (now - view.last_present_us < view.frame_us) return false;
+    return view.repaint_all || view.key_taken || now - view.last_compare_us >= view.frame_us;
+}
+
+// How long the program may sleep before a due present must go out.
+uint64_t until_present_due(uint64_t length) {
+    if (!view.window || !machine.graphics_mode || !(view.repaint_all || view.key_taken)) return length;
+    uint64_t since = monotonic_us() - view.last_present_us;
+    return since >= view.frame_us ? 0 : std::min(length, view.frame_us - since);
+}
+
 // Shows the surface when it, the palette or the window changed, at most once a frame.
 void present_if_changed() {
     if (!view.window || !machine.graphics_mode) return;
     uint64_t now = monotonic_us();
-    if (now - view.last_compare_us < view.frame_us) return;
+    if (!present_due(now)) return;
     view.last_compare_us = now;
+    view.key_taken = false;
     SDL_Surface* target = SDL_GetWindowSurface(view.window);
-    if (!target) return;
+    // A present that cannot be made now is tried again a frame later, not at once.
+    if (!target) {
+        view.last_present_us = now;
+        return;
+    }
     if (target->w != view.size.width || target->h != view.size.height || !view.scaler.rows.output)
         lay_out(target);
     bool palette_changed = std::memcmp(machine.palette, view.shown_palette, sizeof view.shown_palette) != 0;
     window::SurfaceRegion region = {0, 0, platform::surface_width - 1, platform::surface_height - 1};
+    bool surface_changed = std::memcmp(surface_pixels, view.shown_surface, sizeof view.shown_surface) != 0;
     bool everything = view.repaint_all || palette_changed;
-    if (!everything && !changed_region(region)) return;
+    if (!everything && !(surface_changed && changed_region(region))) return;
 
     SDL_Surface* canvas = view.shadow ? view.shadow : target;
-    if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
+    if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) {
+        view.last_present_us = now;
+        return;
+    }
     if (palette_changed || view.repaint_all) {
         std::memcpy(view.shown_palette, machine.palette, sizeof view.shown_palette);
         for (int i = 0; i < 256; ++i)
@@ -254,6 +324,8 @@ void present_if_changed() {
     if (view.shadow) SDL_BlitSurface(view.shadow, &changed, target, &changed);
     SDL_UpdateWindowSurfaceRects(view.window, &changed, 1);
     view.repaint_all = false;
+    view.last_present_us = now;
+    if (machine.stats) window::stats_presented(now, view.shown_surface, palette_changed || surface_changed);
 }
 
 void open_window() {
@@ -358,7 +430,7 @@ void handle(const SDL_Event& event) {
     }
 }
 
-// Takes the window's events, then brings the screen and the terminal up to date.
+// Takes the window's events. What the game makes of them goes to the screen at the next look.
 void pump() {
     machine.last_pump_us = machine.last_look_us = monotonic_us();
     SDL_PumpEvents();
@@ -366,8 +438,6 @@ void pump() {
     int count;
     while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
         for (int i = 0; i < count; ++i) handle(events[i]);
-    present_if_changed();
-    window::terminal_mirror_console();
 }
 
 // Has the X server said something since the last pump? Elsewhere there is no telling.
@@ -382,24 +452,31 @@ bool window_has_news(const timespec* wait) {
     return ppoll(&connection, 1, wait ? wait : &no_wait, nullptr) > 0;
 }
 
-// Looks at the window: its events when there are any (and now and then in any case), the
-// screen and the terminal always.
-void look(const timespec* wait) {
-    bool news = window_has_news(wait);
-    machine.last_look_us = monotonic_us();
-    if (news || machine.last_look_us - machine.last_pump_us >= quiet_pump_us) {
-        pump();
-    } else {
-        present_if_changed();
-        window::terminal_mirror_console();
-    }
+// What the game drew goes to the window and the terminal.
+void show_what_changed() {
+    present_if_changed();
+    window::terminal_mirror_console();
 }
 
-// Sleeps at most a slice, then looks at the window. On X the sleep ends as soon as the
-// server sends something.
+// Takes the window's events when there are any, and now and then in any case, after
+// waiting for them at most as long as given.
+void take_news(const timespec* wait) {
+    bool news = window_has_news(wait);
+    machine.last_look_us = monotonic_us();
+    if (news || machine.last_look_us - machine.last_pump_us >= quiet_pump_us) pump();
+}
+
+void look() {
+    show_what_changed();
+    take_news(nullptr);
+}
+
+// Shows what changed, then sleeps at most a slice, and no longer than until a due present.
+// On X the sleep ends as soon as the server sends something.
 void sleep_and_look(uint64_t length) {
-    timespec pause = {0, static_cast<long>(std::min(length, slice_us) * 1000)};
-    look(&pause);
+    show_what_changed();
+    timespec pause = {0, static_cast<long>(until_present_due(std::min(length, slice_us)) * 1000)};
+    take_news(&pause);
 }
 
 // What has arrived by now reaches the keyboard buffer and the mouse driver.
@@ -411,7 +488,7 @@ void deliver_arrivals() {
             case Arrival::Kind::key:
                 // The PC's buffer drops a key typed into a full buffer.
                 if (machine.keys.size() < platform::keyboard_buffer_size) {
-                    machine.keys.push_back(arrival.key);
+                    machine.keys.push_back({arrival.key, arrival.received_us, machine.stats ? monotonic_us() : 0});
                     window::recorder_key(arrival.time_us, arrival.key);
                 }
                 break;
@@ -452,7 +529,7 @@ void keep_pace() {
             wall = wall_us();
         } while (machine.now_us > wall + ahead_us);
     } else if (wall + machine.wall_origin_us - machine.last_look_us >= slice_us) {
-        look(nullptr);
+        look();
     }
 }
 
@@ -465,17 +542,10 @@ void poll() {
 }
 
 void print_host_text(const char* bytes, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        auto byte = static_cast<uint8_t>(bytes[i]);
-        if (byte == '\r') continue;
-        if (byte == '\n')
-            text += '\n';
-        else
-            platform::append_utf8(text, platform::cp437_to_unicode(byte));
-    }
+    std::string text = platform::cp437_to_host_text(bytes, count);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (!machine.graphics_mode) machine.text_since_text_mode += text;
 }
 
 // SDL falls back on drivers that show nothing; without a display the player is told why,
@@ -519,6 +589,8 @@ namespace window {
 
 int run(const Options& options) {
     machine.options = options;
+    machine.stats = std::getenv("TARVEL2_STATS") != nullptr;
+    if (machine.stats) stats_start(process_start_us());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The picture is painted by the program; no renderer, no OpenGL and none of its threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -561,6 +633,7 @@ int run(const Options& options) {
 
     platform::text_console_reset();
     machine.wall_origin_us = monotonic_us();
+    std::string failure;
     try {
         status = game_main();
     } catch (const platform::ProgramExit& exit) {
@@ -568,11 +641,22 @@ int run(const Options& options) {
     } catch (const platform::CloseRequested&) {
         status = 0;
     } catch (const std::exception& error) {
-        close_everything();
-        std::fprintf(stderr, "tarvel2: %s\n", error.what());
-        return 1;
+        failure = std::string("tarvel2: ") + error.what() + "\n";
+        status = 1;
+    }
+    std::string box = fatal_message_box_text(machine.exit_by_game, status, terminal, machine.text_since_text_mode);
+    if (!box.empty()) {
+        // The box waits for the player, and nothing polls for signals meanwhile: Ctrl+C or
+        // a request to end takes the program down as it is, with nothing left to write.
+        action.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarvel 2", box.c_str(), nullptr) != 0)
+            std::fprintf(stderr, "tarvel2: the message could not be shown in a box: %s\n", SDL_GetError());
     }
     close_everything();
+    std::fputs(failure.c_str(), stderr);
+    if (machine.stats) std::fputs(stats_report(monotonic_us(), view.frame_us).c_str(), stderr);
     return status;
 }
 
@@ -602,6 +686,7 @@ void set_palette_entry(int index, uint8_t red, uint8_t green, uint8_t blue) {
 
 void enter_text_mode() {
     machine.graphics_mode = false;
+    machine.text_since_text_mode.clear();
     if (view.window) SDL_HideWindow(view.window);
     text_console_reset();
 }
@@ -629,11 +714,13 @@ uint16_t equipment_word() { return machine.equipment; }
 
 bool key_in_buffer() {
     poll();
+    if (machine.stats) window::stats_keyboard_polled(surface_pixels);
     return !machine.keys.empty();
 }
 
 Key take_key() {
     poll();
+    if (machine.stats) window::stats_keyboard_polled(surface_pixels);
     // Waiting on an empty buffer: machine time goes on with the wall clock until a key comes.
     while (machine.keys.empty()) {
         if (!machine.arrivals.empty()) {
@@ -645,9 +732,11 @@ Key take_key() {
         sleep_and_look(slice_us);
         check_way_out();
     }
-    Key key = machine.keys.front();
+    Typed typed = machine.keys.front();
     machine.keys.pop_front();
-    return key;
+    view.key_taken = true;
+    if (machine.stats) window::stats_key_taken(typed.received_us, monotonic_us() - typed.buffered_us, surface_pixels);
+    return typed.key;
 }
 
 void mouse_reset() {
@@ -672,24 +761,17 @@ MouseState mouse_read() {
 
 uint32_t clock_ticks() {
     poll();
-    return static_cast<uint32_t>(machine.now_us * 1193182ULL / 65536ULL / 1000000ULL);
+    return ticks_at(machine.now_us);
 }
-
-namespace {
-
-// Machine time in milliseconds from midnight: the time of day at start plus the run.
-uint64_t day_ms() { return 10ULL * machine.hundredths + machine.now_us / 1000; }
-
-}  // namespace
 
 uint32_t calendar_seconds() {
     poll();
-    return static_cast<uint32_t>(day_ms() / 1000);
+    return calendar_seconds_at(machine.hundredths, machine.now_us);
 }
 
 int time_of_day_hundredths() {
     poll();
-    return static_cast<int>(day_ms() / 10 % 100);
+    return hundredths_at(machine.hundredths, machine.now_us);
 }
 
 void delay(uint32_t ms) {
@@ -705,6 +787,9 @@ void delay(uint32_t ms) {
     check_way_out();
 }
 
-[[noreturn]] void exit_program(int status) { throw ProgramExit{status}; }
+[[noreturn]] void exit_program(int status) {
+    machine.exit_by_game = true;
+    throw ProgramExit{status};
+}
 
 }  // namespace platform

@@ -35,6 +35,9 @@ struct Terminal {
     int shown_rows = 0;
     std::vector<std::string> held_messages;
     volatile sig_atomic_t redraw = 0;  // set after a stop: the screen may hold anything
+    volatile sig_atomic_t resized = 1;  // the terminal's size is to be looked at again
+    int shown_cursor_row = -1;          // the console's cursor when the restore sequence was made
+    int shown_cursor_column = -1;
     // What the signal handler writes, made ready beforehand.
     char restore_sequence[64] = {};
     size_t restore_length = 0;
@@ -124,8 +127,25 @@ bool changed_soon(int row, int column, int columns) {
     return false;
 }
 
+void on_resize(int) { terminal.resized = 1; }
+
+// Nothing to write: the screen shows every cell and the cursor is where the restore sequence
+// puts it. The program looks here at every wake-up, mostly to find nothing.
+bool mirror_up_to_date() {
+    if (!terminal.drawn || terminal.redraw || terminal.resized) return false;
+    if (platform::text_console.row != terminal.shown_cursor_row ||
+        platform::text_console.column != terminal.shown_cursor_column)
+        return false;
+    for (int row = 0; row < terminal.shown_rows; ++row)
+        for (int column = 0; column < terminal.shown_columns; ++column)
+            if (!same_cell(platform::text_console.cells[row][column], terminal.shown[row][column])) return false;
+    return true;
+}
+
 // Where the cursor goes when the program leaves: the console's cursor, on the screen.
 void prepare_restore_sequence() {
+    terminal.shown_cursor_row = platform::text_console.row;
+    terminal.shown_cursor_column = platform::text_console.column;
     std::string text = "\x1b[0m\x1b[?7h\x1b[?25h";
     int rows = terminal.shown_rows > 0 ? terminal.shown_rows : console_rows;
     append_move(text, std::min(platform::text_console.row, rows - 1), 0);
@@ -158,6 +178,11 @@ bool terminal_open() {
     terminal.quiet.c_cc[VMIN] = 0;
     terminal.quiet.c_cc[VTIME] = 0;
     tcsetattr(fd, TCSANOW, &terminal.quiet);
+    struct sigaction action = {};
+    action.sa_handler = on_resize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
     prepare_restore_sequence();
     return true;
 }
@@ -182,7 +207,8 @@ bool terminal_is(int fd) {
 }
 
 void terminal_mirror_console() {
-    if (terminal.fd < 0) return;
+    if (terminal.fd < 0 || mirror_up_to_date()) return;
+    terminal.resized = 0;
     int columns, rows;
     terminal_size(columns, rows);
     std::string out;
