@@ -9,13 +9,7 @@ start_x
 setsid script -qfec "$TARVEL2 --scale 2 --square-pixels --record session.txt" terminal.txt \
   </dev/null >/dev/null 2>game.err &
 GAME_PID=$!
-for _ in $(seq 100); do
-  WINDOW=$(xdotool search --onlyvisible --name '^Tarvel 2$' 2>/dev/null | head -1)
-  [ -n "$WINDOW" ] && break
-  sleep 0.1
-done
-[ -n "$WINDOW" ] || fail "no window titled 'Tarvel 2' within 10 s"
-xdotool windowfocus --sync "$WINDOW"
+wait_window
 sleep 1
 
 echo "square pixels at twice the size"

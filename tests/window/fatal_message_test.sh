@@ -41,13 +41,7 @@ cp -r "$SOURCE_DIR/data/korlogo.pcx" data/ 2>/dev/null || "$ARTWORK" data >/dev/
 printf 'not a picture' >data/present.pcx
 setsid script -qfec "$TARVEL2" terminal.txt </dev/null >/dev/null 2>game.err &
 GAME_PID=$!
-for _ in $(seq 30); do
-  WINDOW=$(xdotool search --onlyvisible --name '^Tarvel 2$' 2>/dev/null | head -1)
-  [ -n "$WINDOW" ] && break
-  sleep 0.1
-done
-[ -n "$WINDOW" ] || fail "no window titled 'Tarvel 2' within 3 s"
-xdotool windowfocus --sync "$WINDOW"
+wait_window
 keys space
 wait_game 100
 [ "$GAME_STATUS" = 1 ] || fail "with a terminal the status is $GAME_STATUS: $(cat game.err)"

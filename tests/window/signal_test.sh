@@ -9,13 +9,7 @@ for signal in INT:130 TERM:143; do
   rm -f terminal.txt
   setsid script -qfec "$TARVEL2" terminal.txt </dev/null >/dev/null 2>game.err &
   GAME_PID=$!
-  WINDOW=""
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name '^Tarvel 2$' 2>/dev/null | head -1)
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || fail "no window titled 'Tarvel 2' within 10 s"
+  wait_window
   sleep 0.5
   kill -s "$name" "$(xdotool getwindowpid "$WINDOW")"
   wait_game 50
