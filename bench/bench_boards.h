@@ -2,14 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "game/game_state.h"
+#include "support/board_text.h"
 
 namespace bench {
 
-// Rows from the top down, the last one row 0; '.' empty, a digit the cell code.
-Board board_from(std::initializer_list<const char*> rows);
+using test_support::board_from;
 
 // Every cell a random fruit from 1 to 4.
 Board random_full_board(uint32_t seed);

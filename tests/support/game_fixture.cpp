@@ -65,17 +65,6 @@ void GameTest::restart_game(const std::string& script_text, headless::Options op
     prepare_game();
 }
 
-Board board_from(std::initializer_list<const char*> rows) {
-    Board board{};
-    int row = static_cast<int>(rows.size()) - 1;
-    for (const char* text : rows) {
-        for (int column = 0; column < BOARD_COLUMNS && text[column] != '\0'; ++column)
-            if (text[column] != '.') board[column][row] = static_cast<uint8_t>(text[column] - '0');
-        --row;
-    }
-    return board;
-}
-
 int area_colour(int x, int y, int width) {
     const uint8_t* surface = platform::surface();
     uint8_t colour = surface[y * platform::surface_width + x];

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 #include "game/game_state.h"
+#include "support/board_text.h"
 #include "support/headless_fixture.h"
 
 namespace test_support {
@@ -25,9 +25,6 @@ protected:
     void restart_game(const std::string& script_text, headless::Options options = quiet_options());
 };
 
-// Rows from the top down, the last one row 0; '.' empty, a digit the cell code. Shorter rows
-// and missing rows are empty.
-Board board_from(std::initializer_list<const char*> rows);
 
 // The colour that fills the width by 10 area at (x, y), or -1 when it is not one colour.
 int area_colour(int x, int y, int width = 10);
