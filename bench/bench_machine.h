@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace bench {
 

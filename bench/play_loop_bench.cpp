@@ -8,10 +8,11 @@
 #include "bench_machine.h"
 #include "game/game_state.h"
 #include "game/play_loop.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
-constexpr platform::Key arrows[] = {{0, 75}, {0, 72}, {0, 77}, {0, 80}};  // left, up, right, down
+constexpr platform::Key arrows[] = {pc_keys::left, pc_keys::up, pc_keys::right, pc_keys::down};
 constexpr uint64_t passes_between_keys = 2000;
 
 void begin_game(uint8_t level) {

@@ -6,20 +6,8 @@ endif()
 # On X the program sleeps on the server's connection (libX11 comes with SDL2's headers).
 find_package(X11 REQUIRED)
 
-set(TARVEL_WINDOW_PARTS
-  src/platform/key_translation.cpp
-  src/platform/window_layout.cpp
-  src/platform/window_picture.cpp
-  src/platform/window_options.cpp
-  src/platform/window_stats.cpp
-  src/platform/window_fatal_message.cpp
-  src/platform/session_recorder.cpp)
-
 add_executable(tarvel2
-  src/platform/window_main.cpp
-  src/platform/sdl_backend.cpp
-  src/platform/terminal_mirror.cpp
-  src/platform/host_equipment.cpp
+  ${TARVEL_WINDOW_SOURCES}
   ${TARVEL_WINDOW_PARTS}
   $<TARGET_OBJECTS:tarvel_game>
   $<TARGET_OBJECTS:tarvel_platform_common>)

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "display/pcx_writer.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "display/video.h"
 #include "game/game_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 

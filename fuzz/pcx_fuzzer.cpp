@@ -8,7 +8,7 @@
 #include "display/pcx.h"
 #include "display/video.h"
 #include "fuzz_support.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace {

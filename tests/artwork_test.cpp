@@ -13,7 +13,7 @@
 
 #include "display/pcx.h"
 #include "display/video.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "support/headless_fixture.h"

@@ -11,7 +11,7 @@
 #include "game/game_over.h"
 #include "game/game_state.h"
 #include "input/chance.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "support/headless_fixture.h"
 #include "support/scores_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support/headless_fixture.h"
 
 namespace fs = std::filesystem;

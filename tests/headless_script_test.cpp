@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless_script.h"
+#include "platform/headless/script.h"
 
 namespace {
 

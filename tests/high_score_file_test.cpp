@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "support/headless_fixture.h"
 #include "support/scores_fixture.h"

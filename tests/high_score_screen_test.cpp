@@ -9,7 +9,7 @@
 #include "display/video.h"
 #include "game/game_state.h"
 #include "input/keyboard.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 #include "shell/menu.h"

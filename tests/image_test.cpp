@@ -10,7 +10,7 @@
 #include "display/image.h"
 #include "display/textures.h"
 #include "display/video.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/text_console.h"
 #include "shell/program.h"
@@ -188,11 +188,12 @@ protected:
         // A 3 by 2 image: key colour 0 at two places.
         image.width = 3;
         image.height = 2;
-        image.pixels = pixels;
+        image.pixels = std::make_unique<uint8_t[]>(6);
+        std::copy(std::begin(pixels), std::end(pixels), image.pixels.get());
     }
 
     static constexpr uint8_t background = 0xEE;
-    uint8_t pixels[6] = {1, 0, 2, 0, 3, 4};
+    static constexpr uint8_t pixels[6] = {1, 0, 2, 0, 3, 4};
     Image image{};
 };
 
@@ -227,9 +228,9 @@ TEST_F(BlitTest, OpaqueKeyedAndOtherTransparencies) {
 TEST_F(BlitTest, ImagesWithoutPixelsDrawNothing) {
     Loaded missing("missing.pcx", 0, 0, 9, 9);
     Loaded outside("sheet.pcx", 0, 0, 400, 9);
-    for (const Image& empty : {missing.image, outside.image, Image{}}) {
-        image_blit(empty, 0, 0);
-    }
+    image_blit(missing.image, 0, 0);
+    image_blit(outside.image, 0, 0);
+    image_blit(Image{}, 0, 0);
     image.pixels = nullptr;
     image_blit(image, 0, 0);
     for (int i = 0; i < platform::surface_size; ++i) ASSERT_EQ(screen[i], background) << i;

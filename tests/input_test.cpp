@@ -6,7 +6,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/waits.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -115,6 +115,38 @@ TEST_F(InputTest, MouseXIsCutToNineBitsAndButtonsToTwo) {
     }
     EXPECT_EQ(mouse_y(), 150);
     EXPECT_EQ(mouse_buttons(), 3);
+}
+
+TEST_F(InputTest, AButtonPressedBetweenTwoReadsReadsAsPressedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> changes;  // the buttons, one change after another, before the reads
+        std::vector<uint8_t> reads;    // what the following reads of the buttons give
+    };
+    const Case cases[] = {
+        {"a tap of the left button", {1, 0}, {1, 0}},
+        {"a tap of the right button", {2, 0}, {2, 0}},
+        {"both tapped one after the other", {1, 0, 2, 0}, {3, 0}},
+        {"held down", {1}, {1, 1, 1}},
+        {"left held, right tapped", {1, 3, 1}, {3, 1}},
+        {"nothing pressed", {0}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        mouse_reset();
+        for (uint8_t buttons : c.changes) headless::set_mouse({100, 50, buttons});
+        // Reading the position does not use the click up.
+        EXPECT_EQ(mouse_x(), 100);
+        EXPECT_EQ(mouse_y(), 50);
+        for (uint8_t expected : c.reads) EXPECT_EQ(mouse_buttons(), expected);
+    }
+    // A reset of the driver forgets a click the game has not read.
+    restart();
+    headless::set_mouse({100, 50, 1});
+    headless::set_mouse({100, 50, 0});
+    mouse_reset();
+    EXPECT_EQ(mouse_buttons(), 0);
 }
 
 TEST_F(InputTest, PointerShowsAndHidesAsTheDriverCounts) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_translation.h"
+#include "platform/window/key_translation.h"
 
 using window::KeyEffect;
 using window::WindowAction;

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "support/headless_fixture.h"
 #include "support/scores_fixture.h"

@@ -7,7 +7,7 @@
 #include "display/video.h"
 #include "game/game_state.h"
 #include "game/match_resolution.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 

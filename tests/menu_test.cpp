@@ -8,7 +8,7 @@
 #include "game/game_state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/intro.h"
 #include "shell/menu.h"
 #include "support/headless_fixture.h"
@@ -173,6 +173,15 @@ TEST_F(MenuTest, LeftButtonAloneInABandFromColumn93) {
                                 std::to_string(c.buttons)});
         EXPECT_EQ(run.returned_at, c.quits ? 1 : 0) << c.x << " " << c.y << " " << c.buttons;
     }
+}
+
+// A tap: the button goes down and up again before the menu's next look at the driver.
+TEST_F(MenuTest, AQuickClickChoosesAnEntry) {
+    MenuRun run = run_menu({"mouse 186 88 1\nmouse 186 88 0", "key esc"});
+    EXPECT_TRUE(run.game_started);
+    EXPECT_EQ(run.returned_at, 2);
+    run = run_menu({"mouse 186 140 1\nmouse 186 140 0"});
+    EXPECT_EQ(run.returned_at, 1);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "display/pcx.h"
 #include "display/video.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/headless_fixture.h"
 #include "support/pcx_files.h"

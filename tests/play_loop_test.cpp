@@ -9,7 +9,8 @@
 #include "game/play_loop.h"
 #include "input/chance.h"
 #include "input/keyboard.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "platform/pc_keys.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -17,10 +18,10 @@ using namespace test_support;
 
 namespace {
 
-constexpr platform::Key right_key{0, 77};
-constexpr platform::Key left_key{0, 75};
-constexpr platform::Key down_key{0, 80};
-constexpr platform::Key up_key{0, 72};
+constexpr platform::Key right_key = pc_keys::right;
+constexpr platform::Key left_key = pc_keys::left;
+constexpr platform::Key down_key = pc_keys::down;
+constexpr platform::Key up_key = pc_keys::up;
 constexpr platform::Key plus_key{'+', 13};
 constexpr platform::Key minus_key{'-', 12};
 
@@ -67,6 +68,8 @@ TEST_F(PlayLoopTest, SidewaysMovesLookBesideTheBottomCell) {
         {"right over a lower stack", 7, 10, right_key, 8},
         {"right into a stack", 7, 11, right_key, 7},
         {"left into a stack", 7, 11, left_key, 7},
+        {"right onto the last column", 13, 0, right_key, 14},
+        {"left onto the first column", 1, 0, left_key, 0},
         {"right at column 14", 14, 0, right_key, 14},
         {"left at column 0", 0, 0, left_key, 0},
     };

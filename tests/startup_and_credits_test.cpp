@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/text_console.h"
 #include "shell/hardware.h"
 #include "shell/program.h"

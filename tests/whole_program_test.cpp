@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/video.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 #include "shell/menu.h"

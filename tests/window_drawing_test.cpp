@@ -83,7 +83,8 @@ TEST_F(FastDrawingTest, ImagesComeOutAsPixelByPixel) {
             Image image{};
             image.width = shape.width;
             image.height = shape.height;
-            image.pixels = pixels.data();
+            image.pixels = std::make_unique<uint8_t[]>(pixels.size());
+            std::copy(pixels.begin(), pixels.end(), image.pixels.get());
             image.transparent = transparent;
             image.key_colour = 3;
             for (Place place : places) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/window_fatal_message.h"
+#include "platform/window/fatal_message.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window_layout.h"
-#include "platform/window_picture.h"
+#include "platform/window/layout.h"
+#include "platform/window/picture.h"
 
 namespace {
 

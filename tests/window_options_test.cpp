@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_options.h"
+#include "platform/window/options.h"
 
 using window::OptionsOutcome;
 

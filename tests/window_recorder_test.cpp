@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/headless_script.h"
-#include "platform/session_recorder.h"
+#include "platform/headless/script.h"
+#include "platform/window/session_recorder.h"
 #include "support/headless_fixture.h"
 
 namespace {

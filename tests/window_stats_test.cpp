@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/window_stats.h"
+#include "platform/window/stats.h"
 
 namespace {
 

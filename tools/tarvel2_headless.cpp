@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
     // right - left and bottom - top are below 2^32, so the unsigned sizes are always the true ones.
     const uint32_t width = static_cast<uint32_t>(image.width);
     const size_t size = size_t{width} * static_cast<uint32_t>(image.height);
-    image.pixels = new uint8_t[size]();
+    image.pixels = std::make_unique<uint8_t[]>(size);
     if (std::fseek(file, pcx_pixels_offset, SEEK_SET) != 0) return;
     const uint32_t end = (static_cast<uint32_t>(image.bottom) + 1) * picture_width;
     uint32_t n = 0;
@@ -100,14 +100,14 @@ Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y
 
 // Column by column from the left, each column from the top. An image without pixels draws
 // nothing; pixels that fall outside the surface are dropped rather than wrapped onto other rows.
-void image_blit(Image image, int32_t x, int32_t y) {
+void image_blit(const Image& image, int32_t x, int32_t y) {
     if (!image.pixels || image.transparent > 1) return;
     // The falling piece is drawn at every pass of the play loop, thousands of times a second:
     // an image wholly on the surface goes in row by row. Each pixel is written once either way.
     if (rows_go_straight_to_screen(x, y, image.width, image.height)) {
         const size_t width = static_cast<uint32_t>(image.width);
         for (int32_t j = 0; j < image.height; ++j) {
-            const uint8_t* from = image.pixels + size_t(j) * width;
+            const uint8_t* from = image.pixels.get() + size_t(j) * width;
             uint8_t* to = screen + (size_t(y) + size_t(j)) * size_t(screen_width) + size_t(x);
             if (image.transparent == 0) {
                 copy_row(to, from, width);
@@ -130,7 +130,4 @@ void image_blit(Image image, int32_t x, int32_t y) {
     }
 }
 
-void image_release(Image& image) {
-    delete[] image.pixels;
-    image.pixels = nullptr;
-}
+void image_release(Image& image) { image.pixels.reset(); }

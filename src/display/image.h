@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct Image {
     const char* file_name;
@@ -13,7 +14,8 @@ struct Image {
     int32_t width;
     int32_t height;
     uint8_t status;
-    uint8_t* pixels;
+    // Owned by the image, so that a game left at any moment leaves no buffer behind.
+    std::unique_ptr<uint8_t[]> pixels;
     uint8_t key_colour;
     uint8_t transparent;
 };
@@ -28,6 +30,6 @@ enum ImageStatus : uint8_t {
 
 Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                  uint8_t transparent, uint8_t key_colour);
-void image_blit(Image image, int32_t x, int32_t y);
+void image_blit(const Image& image, int32_t x, int32_t y);
 // Frees the pixel buffer of an image that is no longer needed (the panels).
 void image_release(Image& image);

@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 
-uint8_t* screen = platform::surface();
+uint8_t* screen = nullptr;
 int32_t screen_width = 0;
 int32_t screen_height = 0;
 int32_t video_mode = 0;
@@ -37,6 +37,7 @@ bool rows_go_straight_to_screen(int64_t x, int64_t y, int64_t width, int64_t hei
 
 int video_init() {
     platform::enter_graphics_mode();
+    screen = platform::surface();
     bits_per_pixel = 8;
     screen_width = 320;
     screen_height = 200;
@@ -88,6 +89,7 @@ void draw_rect(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, int32_t colou
 }
 
 void video_reset() {
+    screen = nullptr;
     screen_width = 0;
     screen_height = 0;
     video_mode = 0;

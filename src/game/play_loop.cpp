@@ -9,18 +9,20 @@
 #include "game/match_resolution.h"
 #include "input/chance.h"
 #include "input/keyboard.h"
+#include "platform/pc_keys.h"
 #include "shell/menu.h"
 
 namespace {
 
-constexpr uint8_t KEY_RIGHT = 77;
-constexpr uint8_t KEY_LEFT = 75;
-constexpr uint8_t KEY_DOWN = 80;
-constexpr uint8_t KEY_UP = 72;
+// The arrows are read by their second byte, the scan code.
+constexpr uint8_t KEY_RIGHT = pc_keys::right.scan;
+constexpr uint8_t KEY_LEFT = pc_keys::left.scan;
+constexpr uint8_t KEY_DOWN = pc_keys::down.scan;
+constexpr uint8_t KEY_UP = pc_keys::up.scan;
 constexpr uint8_t KEY_PLUS = 43;
 constexpr uint8_t KEY_MINUS = 45;
 constexpr uint8_t KEY_PAUSE = 112;
-constexpr uint8_t KEY_ESC = 27;
+constexpr uint8_t KEY_ESC = pc_keys::esc.character;
 
 constexpr uint8_t MAX_LEVEL = 100;
 

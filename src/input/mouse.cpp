@@ -13,4 +13,4 @@ int mouse_x() { return platform::mouse_read().x & 0x1FF; }
 
 int mouse_y() { return platform::mouse_read().y; }
 
-uint8_t mouse_buttons() { return platform::mouse_read().buttons & 3; }
+uint8_t mouse_buttons() { return platform::mouse_read_buttons() & 3; }

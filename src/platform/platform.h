@@ -1,7 +1,7 @@
 // The one interface between the game and the machine under it. Everything the game
 // asks of the PC (the VGA surface and palette, the text console, the keyboard buffer,
 // the mouse driver, the clocks, the equipment word, standard output and the way out)
-// comes through these calls. Each backend implements them in one file.
+// comes through these calls. The PC model (pc.h) implements them for every backend.
 #pragma once
 
 #include <cstddef>
@@ -75,8 +75,11 @@ void mouse_reset();
 // Show and hide nest as the driver counts them: visible while the count is 0.
 void mouse_show();
 void mouse_hide();
-// Position and buttons. A poll.
+// Position and the buttons held now. A poll.
 MouseState mouse_read();
+// The buttons held now, and any pressed since the last call even if released since, so that
+// a quick click is never missed. A poll.
+uint8_t mouse_read_buttons();
 
 // --- Clocks, all on machine time ------------------------------------------------------------
 // PC timer ticks, 1,193,182 / 65,536 a second. A poll.

@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+#include "platform/vga_palette.h"
 
-// A 6-bit palette component as 8 bits, rounded.
-inline uint8_t palette_component_8bit(uint8_t component) {
-    return static_cast<uint8_t>((component * 255 + 31) / 63);
-}
+namespace platform {
 
 // palette: 256 entries of red, green, blue in 6-bit components. False on failure.
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height,

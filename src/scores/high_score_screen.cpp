@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/pc_keys.h"
 #include "scores/high_score_file.h"
 #include "shell/menu.h"
 
@@ -61,9 +62,9 @@ void type_name(char* name) {
     uint8_t position = 0;
     while (position <= HIGH_SCORE_NAME_SIZE - 1) {
         game.key = static_cast<uint8_t>(read_key());
-        if (game.key == 13) position = HIGH_SCORE_NAME_SIZE;
+        if (game.key == pc_keys::enter.character) position = HIGH_SCORE_NAME_SIZE;
         if (game.key > 31) name[position++] = static_cast<char>(game.key);
-        if (game.key == 8 && position > 0) {
+        if (game.key == pc_keys::backspace.character && position > 0) {
             name[position] = ' ';
             --position;
             name[position] = ' ';

@@ -8,6 +8,7 @@
 #include "game/play_loop.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/pc_keys.h"
 #include "scores/high_score_screen.h"
 
 namespace {
@@ -26,10 +27,10 @@ struct MenuChoice {
 };
 
 // The first key of each is the second byte of F1 to F4; "Q" is not a quit key.
-constexpr MenuChoice new_game_choice = {{59, 'n', 'N'}, 80, 95};
-constexpr MenuChoice options_choice = {{60, 'o', 'O'}, 99, 114};
-constexpr MenuChoice high_scores_choice = {{61, 'h', 'H'}, 118, 133};
-constexpr MenuChoice quit_choice = {{62, 27, 'q'}, 137, 152};
+constexpr MenuChoice new_game_choice = {{pc_keys::f1.scan, 'n', 'N'}, 80, 95};
+constexpr MenuChoice options_choice = {{pc_keys::f2.scan, 'o', 'O'}, 99, 114};
+constexpr MenuChoice high_scores_choice = {{pc_keys::f3.scan, 'h', 'H'}, 118, 133};
+constexpr MenuChoice quit_choice = {{pc_keys::f4.scan, pc_keys::esc.character, 'q'}, 137, 152};
 
 // The left button alone counts; the bands have no right edge that a position can reach.
 bool chosen(const MenuChoice& choice, const Pointer& pointer) {

@@ -4,8 +4,8 @@
 # change under the game (the machine, the backends) cannot change what a player sees.
 # usage: sessions_test.sh HEADLESS_BINARY SOURCE_DIR [--record]
 set -euo pipefail
-headless=$1
-top=$2
+headless=$(realpath "$1")
+top=$(cd "$2" && pwd)
 here=$top/tests/sessions
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

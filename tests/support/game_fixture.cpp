@@ -34,14 +34,13 @@ void write_pictures() {
     ASSERT_TRUE(pcx_write("data/autres.pcx", sheet));
 }
 
-// Allocated as image_load allocates, so that the program's reset frees them.
 void install_textures() {
     for (int slot = 0; slot <= TEXTURE_DIGIT + 9; ++slot) {
         Image& image = textures[slot];
         image = {};
         image.width = slot >= TEXTURE_DIGIT ? 9 : 10;
         image.height = 10;
-        image.pixels = new uint8_t[image.width * image.height];
+        image.pixels = std::make_unique<uint8_t[]>(size_t(image.width) * size_t(image.height));
         for (int i = 0; i < image.width * image.height; ++i) image.pixels[i] = slot_colour(slot);
     }
 }

@@ -14,7 +14,7 @@
 #include "game/play_loop.h"
 #include "input/chance.h"
 #include "input/keyboard.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 #include "shell/menu.h"

@@ -1,8 +1,9 @@
-#include "platform/web_keys.h"
+#include "platform/web/keys.h"
 
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace web {
 
@@ -16,15 +17,18 @@ struct PositionKey {
 // The keys without a character, by where they sit on the keyboard. The keypad gives its
 // navigation keys when it gives no digits, as the PC's did with Num Lock off.
 constexpr PositionKey position_keys[] = {
-    {"Escape", {27, 0}},      {"Enter", {13, 0}},       {"NumpadEnter", {13, 0}},  {"Backspace", {8, 0}},
-    {"Tab", {9, 0}},          {"ArrowUp", {0, 72}},     {"ArrowLeft", {0, 75}},    {"ArrowRight", {0, 77}},
-    {"ArrowDown", {0, 80}},   {"Home", {0, 71}},        {"PageUp", {0, 73}},       {"End", {0, 79}},
-    {"PageDown", {0, 81}},    {"Insert", {0, 82}},      {"Delete", {0, 83}},       {"Numpad8", {0, 72}},
-    {"Numpad4", {0, 75}},     {"Numpad6", {0, 77}},     {"Numpad2", {0, 80}},      {"Numpad7", {0, 71}},
-    {"Numpad9", {0, 73}},     {"Numpad1", {0, 79}},     {"Numpad3", {0, 81}},      {"Numpad0", {0, 82}},
-    {"NumpadDecimal", {0, 83}}, {"F1", {0, 59}},        {"F2", {0, 60}},           {"F3", {0, 61}},
-    {"F4", {0, 62}},          {"F5", {0, 63}},          {"F6", {0, 64}},           {"F7", {0, 65}},
-    {"F8", {0, 66}},          {"F9", {0, 67}},          {"F10", {0, 68}},
+    {"Escape", pc_keys::esc},         {"Enter", pc_keys::enter},       {"NumpadEnter", pc_keys::enter},
+    {"Backspace", pc_keys::backspace}, {"Tab", pc_keys::tab},           {"ArrowUp", pc_keys::up},
+    {"ArrowLeft", pc_keys::left},     {"ArrowRight", pc_keys::right},  {"ArrowDown", pc_keys::down},
+    {"Home", pc_keys::home},          {"PageUp", pc_keys::page_up},    {"End", pc_keys::end},
+    {"PageDown", pc_keys::page_down}, {"Insert", pc_keys::insert},     {"Delete", pc_keys::del},
+    {"Numpad8", pc_keys::up},         {"Numpad4", pc_keys::left},      {"Numpad6", pc_keys::right},
+    {"Numpad2", pc_keys::down},       {"Numpad7", pc_keys::home},      {"Numpad9", pc_keys::page_up},
+    {"Numpad1", pc_keys::end},        {"Numpad3", pc_keys::page_down}, {"Numpad0", pc_keys::insert},
+    {"NumpadDecimal", pc_keys::del},  {"F1", pc_keys::f1},             {"F2", pc_keys::f2},
+    {"F3", pc_keys::f3},              {"F4", pc_keys::f4},             {"F5", pc_keys::f5},
+    {"F6", pc_keys::f6},              {"F7", pc_keys::f7},             {"F8", pc_keys::f8},
+    {"F9", pc_keys::f9},              {"F10", pc_keys::f10},
 };
 
 // The one character a key value names, or -1 when it names a key ("ArrowUp", "Dead").

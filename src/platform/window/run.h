@@ -1,7 +1,7 @@
 // The program players run: the game on the real machine, in a window.
 #pragma once
 
-#include "platform/window_options.h"
+#include "platform/window/options.h"
 
 namespace window {
 

@@ -1,4 +1,4 @@
-#include "platform/window_fatal_message.h"
+#include "platform/window/fatal_message.h"
 
 namespace window {
 

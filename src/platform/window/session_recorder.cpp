@@ -1,6 +1,8 @@
-#include "platform/session_recorder.h"
+#include "platform/window/session_recorder.h"
 
 #include <cstdio>
+
+#include "platform/pc_keys.h"
 
 namespace window {
 
@@ -13,16 +15,6 @@ struct Recorder {
 };
 
 Recorder recorder;
-
-struct ScanName {
-    uint8_t scan;
-    const char* name;
-};
-
-constexpr ScanName scan_names[] = {
-    {72, "up"},  {80, "down"}, {75, "left"}, {77, "right"}, {71, "home"}, {79, "end"}, {73, "pgup"},
-    {81, "pgdn"}, {82, "ins"}, {83, "del"},  {59, "f1"},    {60, "f2"},   {61, "f3"},  {62, "f4"},
-    {63, "f5"},  {64, "f6"},   {65, "f7"},   {66, "f8"},    {67, "f9"},   {68, "f10"}};
 
 void line(const std::string& text) {
     if (!recorder.file) return;
@@ -38,19 +30,8 @@ void wait_until(uint64_t time_us) {
 }  // namespace
 
 std::string script_key_name(platform::Key key) {
-    if (key.character == 0) {
-        for (const auto& named : scan_names)
-            if (named.scan == key.scan) return named.name;
-        return "scan:" + std::to_string(key.scan);
-    }
-    switch (key.character) {
-        case 27: return "esc";
-        case 13: return "enter";
-        case 8: return "backspace";
-        case 9: return "tab";
-        case ' ': return "space";
-        default: break;
-    }
+    if (const char* name = pc_keys::name_of_key(key)) return name;
+    if (key.character == 0) return "scan:" + std::to_string(key.scan);
     char c = static_cast<char>(key.character);
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return std::string(1, c);
     return "byte:" + std::to_string(key.character);

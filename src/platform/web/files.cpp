@@ -1,4 +1,4 @@
-#include "platform/web_files.h"
+#include "platform/web/files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

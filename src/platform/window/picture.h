@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window_layout.h"
+#include "platform/window/layout.h"
 
 namespace window {
 

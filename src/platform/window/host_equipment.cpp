@@ -1,4 +1,4 @@
-#include "platform/host_equipment.h"
+#include "platform/window/host_equipment.h"
 
 #include <dirent.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window_options.h"
+#include "platform/window/options.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_mirror.h"
+#include "platform/window/terminal_mirror.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/text_console.h"
+#include "platform/vga_palette.h"
 
 namespace window {
 
@@ -48,11 +49,6 @@ Terminal terminal;
 // The PC's colour numbers in ANSI's order (blue and red, cyan and brown swap places).
 constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The VGA text colours, for terminals that take any colour.
-constexpr unsigned char vga_rgb[16][3] = {
-    {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
-    {170, 85, 0},    {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
 void write_all(const std::string& text) {
     const char* bytes = text.data();
@@ -81,11 +77,11 @@ void append_colours(std::string& out, uint8_t foreground, uint8_t background) {
     switch (terminal.colours) {
         case TerminalColours::true_colour:
             for (int layer = 0; layer < 2; ++layer) {
-                const unsigned char* rgb = vga_rgb[layer == 0 ? foreground & 15 : background & 7];
+                const uint8_t* rgb = platform::pc_colours[layer == 0 ? foreground & 15 : background & 7];
                 out += layer == 0 ? ";38;2" : ";48;2";
                 for (int c = 0; c < 3; ++c) {
                     out += ';';
-                    append_number(out, rgb[c]);
+                    append_number(out, platform::palette_component_8bit(rgb[c]));
                 }
             }
             break;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless_script.h"
+#include "platform/headless/script.h"
 #include "platform/platform.h"
 
 namespace headless {

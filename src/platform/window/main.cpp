@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_backend.h"
-#include "platform/window_options.h"
+#include "platform/window/run.h"
+#include "platform/window/options.h"
 
 int main(int argc, char** argv) {
     window::ParsedOptions parsed = window::parse_options(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,4 +1,4 @@
-#include "platform/window_stats.h"
+#include "platform/window/stats.h"
 
 #include <algorithm>
 #include <cmath>

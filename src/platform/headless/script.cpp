@@ -1,29 +1,15 @@
-#include "platform/headless_script.h"
+#include "platform/headless/script.h"
 
 #include <charconv>
 #include <cstring>
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace headless {
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    platform::Key key;
-};
-
-// Names for the keys a script cannot spell as one character; scan codes are the PC's.
-constexpr NamedKey named_keys[] = {
-    {"esc", {27, 1}},    {"enter", {13, 28}}, {"backspace", {8, 14}}, {"tab", {9, 15}},
-    {"space", {32, 57}}, {"up", {0, 72}},     {"down", {0, 80}},      {"left", {0, 75}},
-    {"right", {0, 77}},  {"home", {0, 71}},   {"end", {0, 79}},       {"pgup", {0, 73}},
-    {"pgdn", {0, 81}},   {"ins", {0, 82}},    {"del", {0, 83}},       {"f1", {0, 59}},
-    {"f2", {0, 60}},     {"f3", {0, 61}},     {"f4", {0, 62}},        {"f5", {0, 63}},
-    {"f6", {0, 64}},     {"f7", {0, 65}},     {"f8", {0, 66}},        {"f9", {0, 67}},
-    {"f10", {0, 68}}};
 
 bool parse_number(std::string_view text, long long min, long long max, long long& value) {
     int base = 10;
@@ -58,11 +44,10 @@ std::string_view strip_comment(std::string_view line) {
 }  // namespace
 
 bool parse_key_name(std::string_view name, platform::Key& key) {
-    for (const auto& named : named_keys)
-        if (name == named.name) {
-            key = named.key;
-            return true;
-        }
+    if (const platform::Key* named = pc_keys::key_named(name)) {
+        key = *named;
+        return true;
+    }
     long long value = 0;
     if (name.starts_with("byte:") && parse_number(name.substr(5), 0, 255, value)) {
         key = {static_cast<uint8_t>(value), 0};

@@ -1,0 +1,76 @@
+# The one list of the sources, named file by file, for every build that takes the game in:
+# the native programs and tests, the fuzzers, the browser build and the benchmarks.
+# TARVEL_ROOT is the repository's top directory.
+
+# The game itself, shared by every program.
+set(TARVEL_GAME_SOURCES
+  ${TARVEL_ROOT}/src/shell/program.cpp
+  ${TARVEL_ROOT}/src/shell/startup_report.cpp
+  ${TARVEL_ROOT}/src/shell/hardware.cpp
+  ${TARVEL_ROOT}/src/shell/credits_screen.cpp
+  ${TARVEL_ROOT}/src/shell/intro.cpp
+  ${TARVEL_ROOT}/src/shell/menu.cpp
+  ${TARVEL_ROOT}/src/display/video.cpp
+  ${TARVEL_ROOT}/src/display/pcx.cpp
+  ${TARVEL_ROOT}/src/display/pcx_writer.cpp
+  ${TARVEL_ROOT}/src/display/image.cpp
+  ${TARVEL_ROOT}/src/display/textures.cpp
+  ${TARVEL_ROOT}/src/display/font.cpp
+  ${TARVEL_ROOT}/src/input/keyboard.cpp
+  ${TARVEL_ROOT}/src/input/mouse.cpp
+  ${TARVEL_ROOT}/src/input/waits.cpp
+  ${TARVEL_ROOT}/src/input/chance.cpp
+  ${TARVEL_ROOT}/src/game/game_state.cpp
+  ${TARVEL_ROOT}/src/game/play_loop.cpp
+  ${TARVEL_ROOT}/src/game/match_resolution.cpp
+  ${TARVEL_ROOT}/src/game/board_render.cpp
+  ${TARVEL_ROOT}/src/game/game_over.cpp
+  ${TARVEL_ROOT}/src/scores/high_score_file.cpp
+  ${TARVEL_ROOT}/src/scores/high_score_screen.cpp)
+
+# The PC under the game, the same for every backend.
+set(TARVEL_PC_SOURCES
+  ${TARVEL_ROOT}/src/platform/pc.cpp
+  ${TARVEL_ROOT}/src/platform/pc_keys.cpp
+  ${TARVEL_ROOT}/src/platform/text_console.cpp
+  ${TARVEL_ROOT}/src/platform/cp437.cpp
+  ${TARVEL_ROOT}/src/platform/vga_palette.cpp)
+
+# The host's files and PNG pictures, for the backends that run on the host.
+set(TARVEL_HOST_SOURCES
+  ${TARVEL_ROOT}/src/platform/host_files.cpp
+  ${TARVEL_ROOT}/src/platform/png_file.cpp)
+
+# The headless machine: scripted input, a virtual clock, screens dumped to files.
+set(TARVEL_HEADLESS_SOURCES
+  ${TARVEL_ROOT}/src/platform/headless/machine.cpp
+  ${TARVEL_ROOT}/src/platform/headless/script.cpp)
+
+# The window's parts that need no window or terminal, which the tests also take in.
+set(TARVEL_WINDOW_PARTS
+  ${TARVEL_ROOT}/src/platform/window/key_translation.cpp
+  ${TARVEL_ROOT}/src/platform/window/layout.cpp
+  ${TARVEL_ROOT}/src/platform/window/picture.cpp
+  ${TARVEL_ROOT}/src/platform/window/options.cpp
+  ${TARVEL_ROOT}/src/platform/window/stats.cpp
+  ${TARVEL_ROOT}/src/platform/window/fatal_message.cpp
+  ${TARVEL_ROOT}/src/platform/window/session_recorder.cpp)
+
+# The rest of the SDL2 window backend.
+set(TARVEL_WINDOW_SOURCES
+  ${TARVEL_ROOT}/src/platform/window/main.cpp
+  ${TARVEL_ROOT}/src/platform/window/run.cpp
+  ${TARVEL_ROOT}/src/platform/window/machine.cpp
+  ${TARVEL_ROOT}/src/platform/window/events.cpp
+  ${TARVEL_ROOT}/src/platform/window/view.cpp
+  ${TARVEL_ROOT}/src/platform/window/screenshot.cpp
+  ${TARVEL_ROOT}/src/platform/window/signals.cpp
+  ${TARVEL_ROOT}/src/platform/window/host_clock.cpp
+  ${TARVEL_ROOT}/src/platform/window/terminal_mirror.cpp
+  ${TARVEL_ROOT}/src/platform/window/host_equipment.cpp)
+
+# The browser backend (Emscripten).
+set(TARVEL_WEB_SOURCES
+  ${TARVEL_ROOT}/src/platform/web/backend.cpp
+  ${TARVEL_ROOT}/src/platform/web/keys.cpp
+  ${TARVEL_ROOT}/src/platform/web/files.cpp)

@@ -1,0 +1,112 @@
+#include "platform/window/events.h"
+
+#include <SDL.h>
+#include <poll.h>
+
+#include "platform/window/host_clock.h"
+#include "platform/window/key_translation.h"
+#include "platform/window/machine.h"
+#include "platform/window/view.h"
+
+namespace window {
+
+namespace {
+
+// With nothing from the window, its events are still pumped this often.
+constexpr uint64_t quiet_pump_us = 50000;
+
+struct Events {
+    platform::MouseState mouse_sent = {0, 0, 0};  // the last state on its way to the driver
+    uint8_t buttons_held = 0;
+    bool closed = false;
+    uint64_t last_pump_us = 0;
+    uint64_t last_look_us = 0;
+};
+
+Events events;
+
+void mouse_moved(int window_x, int window_y) {
+    platform::MouseState state = driver_position(view_picture(), window_x, window_y, events.buttons_held);
+    const platform::MouseState& sent = events.mouse_sent;
+    if (state.x == sent.x && state.y == sent.y && state.buttons == sent.buttons) return;
+    events.mouse_sent = state;
+    arrive_mouse(state);
+}
+
+void handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            events.closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.closed = true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                view_repaint_all();
+            break;
+        case SDL_KEYDOWN: {
+            KeyEffect press = translate_key_down(event.key.keysym.scancode, event.key.keysym.sym,
+                                                 event.key.keysym.mod, event.key.repeat != 0);
+            if (press.action == WindowAction::toggle_fullscreen) view_toggle_fullscreen();
+            if (press.action == WindowAction::screenshot) arrive_screenshot();
+            if (press.gives_key) arrive_key(press.key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (platform::Key key : keys_for_text(event.text.text)) arrive_key(key);
+            break;
+        case SDL_MOUSEMOTION:
+            mouse_moved(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint8_t bit = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                events.buttons_held |= bit;
+            else
+                events.buttons_held &= static_cast<uint8_t>(~bit);
+            mouse_moved(event.button.x, event.button.y);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void pump() {
+    events.last_pump_us = events.last_look_us = monotonic_us();
+    SDL_PumpEvents();
+    SDL_Event batch[16];
+    int count;
+    while ((count = SDL_PeepEvents(batch, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        for (int i = 0; i < count; ++i) handle(batch[i]);
+}
+
+// Has the X server said something since the last pump? Elsewhere there is no telling.
+bool window_has_news(const timespec* wait) {
+    ::Display* display = view_x_display();
+    if (!display) {
+        if (wait) nanosleep(wait, nullptr);
+        return true;
+    }
+    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    static const timespec no_wait = {0, 0};
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    return ppoll(&connection, 1, wait ? wait : &no_wait, nullptr) > 0;
+}
+
+}  // namespace
+
+void take_window_news(const timespec* wait) {
+    bool news = window_has_news(wait);
+    events.last_look_us = monotonic_us();
+    if (news || events.last_look_us - events.last_pump_us >= quiet_pump_us) pump();
+}
+
+bool window_closed() { return events.closed; }
+
+uint64_t last_pump_us() { return events.last_pump_us; }
+
+uint64_t last_look_us() { return events.last_look_us; }
+
+}  // namespace window

@@ -1,0 +1,126 @@
+// tarvel2's run: the video system, the terminal and the signals taken, the whole program run
+// on the PC, and everything put back, whichever way it ended.
+#include "platform/window/run.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "platform/pc.h"
+#include "platform/window/fatal_message.h"
+#include "platform/window/host_clock.h"
+#include "platform/window/host_equipment.h"
+#include "platform/window/machine.h"
+#include "platform/window/session.h"
+#include "platform/window/session_recorder.h"
+#include "platform/window/signals.h"
+#include "platform/window/stats.h"
+#include "platform/window/terminal_mirror.h"
+#include "platform/window/view.h"
+#include "shell/program.h"
+
+namespace window {
+
+Session session;
+
+namespace {
+
+// SDL falls back on drivers that show nothing; without a display the player is told why,
+// unless SDL_VIDEODRIVER asks for one of them.
+bool start_video(std::string& why) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        why = SDL_GetError();
+        return false;
+    }
+    why = "no display found";
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) why += ", DISPLAY is not set";
+    std::string tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        tried += (tried.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+    }
+    if (!tried.empty()) why += " (" + tried + ")";
+    return false;
+}
+
+void close_everything() {
+    std::fflush(stdout);
+    if (!recorder_close()) std::fprintf(stderr, "tarvel2: the session could not be written completely\n");
+    terminal_restore();
+    view_close();
+    SDL_Quit();
+}
+
+}  // namespace
+
+int run(const Options& options) {
+    session.options = options;
+    session.stats = std::getenv("TARVEL2_STATS") != nullptr;
+    if (session.stats) stats_start(process_start_us());
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The picture is painted by the program; no renderer, no OpenGL and none of its threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    std::string why;
+    if (!start_video(why)) {
+        std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", why.c_str());
+        return 1;
+    }
+
+    bool terminal = terminal_open();
+    signals_take(terminal);
+    session.stdout_to_console = terminal && terminal_is(STDOUT_FILENO);
+    session.stderr_to_terminal = terminal && terminal_is(STDERR_FILENO);
+    StartingTextMode text_mode = !terminal                                     ? StartingTextMode::none
+                                 : terminal_colours() == TerminalColours::mono ? StartingTextMode::mono_80x25
+                                                                               : StartingTextMode::colour_80x25;
+    platform::pc_start(host_equipment_word(text_mode), wall_clock_hundredths());
+
+    int status = 0;
+    if (!options.record_path.empty() &&
+        !recorder_open(options.record_path, platform::pc.start_hundredths, platform::pc.equipment, why)) {
+        close_everything();
+        std::fprintf(stderr, "tarvel2: %s\n", why.c_str());
+        return 1;
+    }
+
+    machine_start();
+    std::string failure;
+    bool ended_by_game = false;
+    try {
+        status = game_main();
+        ended_by_game = true;
+    } catch (const platform::ProgramExit& exit) {
+        status = exit.status;
+        ended_by_game = !ended_by_signal();
+    } catch (const platform::CloseRequested&) {
+        status = 0;
+    } catch (const std::exception& error) {
+        failure = std::string("tarvel2: ") + error.what() + "\n";
+        status = 1;
+    }
+    std::string box = fatal_message_box_text(ended_by_game, status, terminal, session.text_since_text_mode);
+    if (!box.empty()) {
+        // The box waits for the player, and nothing polls for signals meanwhile: Ctrl+C or
+        // a request to end takes the program down as it is, with nothing left to write.
+        signals_release();
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarvel 2", box.c_str(), nullptr) != 0)
+            std::fprintf(stderr, "tarvel2: the message could not be shown in a box: %s\n", SDL_GetError());
+    }
+    close_everything();
+    std::fputs(failure.c_str(), stderr);
+    if (session.stats) std::fputs(stats_report(monotonic_us(), view_frame_us()).c_str(), stderr);
+    return status;
+}
+
+}  // namespace window

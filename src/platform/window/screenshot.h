@@ -1,0 +1,11 @@
+// F12: the surface as a PNG in the current directory, under the first free name.
+#pragma once
+
+#include <string>
+
+namespace window {
+
+// The name written, without ".png"; empty when none could be written (the player is told).
+std::string write_screenshot();
+
+}  // namespace window

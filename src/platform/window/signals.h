@@ -1,0 +1,14 @@
+// Signals that end the program (Ctrl+C, a request to end) and Ctrl+Z's stop: the terminal is
+// put back before the shell sees it again.
+#pragma once
+
+namespace window {
+
+// Takes SIGINT and SIGTERM, and Ctrl+Z when the program has the terminal.
+void signals_take(bool terminal);
+// The signal that asked the program to end, or 0. The program ends from its next poll.
+int signal_received();
+// Back to the system's handling: a signal now ends the program as it is.
+void signals_release();
+
+}  // namespace window

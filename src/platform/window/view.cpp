@@ -1,0 +1,230 @@
+#include "platform/window/view.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/pc.h"
+#include "platform/png_file.h"
+#include "platform/window/host_clock.h"
+#include "platform/window/picture.h"
+#include "platform/window/session.h"
+#include "platform/window/stats.h"
+
+namespace window {
+
+namespace {
+
+using platform::pc;
+
+constexpr uint64_t default_frame_us = 1000000 / 60;
+
+struct View {
+    SDL_Window* window = nullptr;
+    Size size = {0, 0};
+    Rect picture = {0, 0, platform::surface_width, platform::surface_height};
+    PictureScaler scaler;
+    SDL_Surface* shadow = nullptr;  // where the picture is painted when the window's pixels are not 32-bit
+    uint32_t colours[256] = {};
+    uint8_t shown_surface[platform::surface_size] = {};
+    uint8_t shown_palette[256][3] = {};
+    bool repaint_all = true;
+    bool pointer_shown = true;
+    // On the host's monotonic clock: when the surface was last compared with the window's
+    // picture, and when the window was last presented.
+    uint64_t last_compare_us = 0;
+    uint64_t last_present_us = 0;
+    bool key_taken = false;
+    ::Display* x_display = nullptr;
+    uint64_t frame_us = default_frame_us;
+};
+
+View view;
+
+bool direct_pixels(const SDL_PixelFormat* format) {
+    auto byte_lane = [](uint32_t mask) {
+        return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+    };
+    return format->BytesPerPixel == 4 && byte_lane(format->Rmask) && byte_lane(format->Gmask) &&
+           byte_lane(format->Bmask);
+}
+
+void lay_out(SDL_Surface* target) {
+    view.size = {target->w, target->h};
+    view.picture = picture_rect(view.size, session.options.square_pixels);
+    view.scaler = make_picture_scaler({view.picture.width, view.picture.height});
+    if (view.shadow) SDL_FreeSurface(view.shadow);
+    view.shadow = nullptr;
+    if (!direct_pixels(target->format))
+        view.shadow = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+    view.repaint_all = true;
+}
+
+// The surface's changed part since the last present, or false when nothing changed.
+bool changed_region(SurfaceRegion& region) {
+    constexpr int width = platform::surface_width;
+    int top = -1, bottom = -1;
+    for (int row = 0; row < platform::surface_height; ++row)
+        if (std::memcmp(pc.surface + row * width, view.shown_surface + row * width, width) != 0) {
+            if (top < 0) top = row;
+            bottom = row;
+        }
+    if (top < 0) return false;
+    int left = width, right = -1;
+    for (int row = top; row <= bottom; ++row) {
+        const uint8_t* now = pc.surface + row * width;
+        const uint8_t* shown = view.shown_surface + row * width;
+        for (int x = 0; x < left; ++x)
+            if (now[x] != shown[x]) {
+                left = x;
+                break;
+            }
+        for (int x = width - 1; x > right; --x)
+            if (now[x] != shown[x]) {
+                right = x;
+                break;
+            }
+    }
+    region = {left, top, right, bottom};
+    return true;
+}
+
+// A present is due when the window needs repainting or a key was taken; otherwise the surface
+// is compared once a frame. Either way the window is presented at most once a frame.
+bool present_due(uint64_t now) {
+    if (now - view.last_present_us < view.frame_us) return false;
+    return view.repaint_all || view.key_taken || now - view.last_compare_us >= view.frame_us;
+}
+
+}  // namespace
+
+void view_open() {
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 1024, 768};
+    const Options& options = session.options;
+    Size size = first_window_size({desktop.w, desktop.h}, options.square_pixels, options.scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    view.window = SDL_CreateWindow("Tarvel 2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, flags);
+    if (!view.window) {
+        std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", SDL_GetError());
+        throw platform::ProgramExit{1};
+    }
+    SDL_SetWindowMinimumSize(view.window, platform::surface_width / 2, platform::surface_height / 2);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(view.window, &info) && info.subsystem == SDL_SYSWM_X11)
+        view.x_display = info.info.x11.display;
+    view.picture = picture_rect(size, options.square_pixels);
+    view_update_pointer();
+    SDL_DisplayMode mode;
+    int index = SDL_GetWindowDisplayIndex(view.window);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+        view.frame_us = 1000000 / static_cast<uint64_t>(mode.refresh_rate);
+}
+
+void view_close() {
+    SDL_ShowCursor(SDL_ENABLE);
+    if (view.shadow) SDL_FreeSurface(view.shadow);
+    view.shadow = nullptr;
+    if (view.window) SDL_DestroyWindow(view.window);
+    view.window = nullptr;
+}
+
+void view_mode_entered() {
+    if (pc.graphics_mode) {
+        if (!view.window)
+            view_open();
+        else
+            SDL_ShowWindow(view.window);
+        view.repaint_all = true;
+    } else if (view.window) {
+        SDL_HideWindow(view.window);
+    }
+}
+
+void view_update_pointer() {
+    bool shown = platform::pc_pointer_visible();
+    if (shown == view.pointer_shown) return;
+    view.pointer_shown = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void view_toggle_fullscreen() {
+    constexpr Uint32 desktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    bool fullscreen = (SDL_GetWindowFlags(view.window) & desktop) == desktop;
+    SDL_SetWindowFullscreen(view.window, fullscreen ? 0 : desktop);
+    view.repaint_all = true;
+}
+
+void view_repaint_all() { view.repaint_all = true; }
+
+void view_key_taken() { view.key_taken = true; }
+
+uint64_t view_until_present_due(uint64_t length) {
+    if (!view.window || !pc.graphics_mode || !(view.repaint_all || view.key_taken)) return length;
+    uint64_t since = monotonic_us() - view.last_present_us;
+    return since >= view.frame_us ? 0 : std::min(length, view.frame_us - since);
+}
+
+void view_present_if_changed() {
+    if (!view.window || !pc.graphics_mode) return;
+    uint64_t now = monotonic_us();
+    if (!present_due(now)) return;
+    view.last_compare_us = now;
+    view.key_taken = false;
+    SDL_Surface* target = SDL_GetWindowSurface(view.window);
+    // A present that cannot be made now is tried again a frame later, not at once.
+    if (!target) {
+        view.last_present_us = now;
+        return;
+    }
+    if (target->w != view.size.width || target->h != view.size.height || !view.scaler.rows.output) lay_out(target);
+    bool palette_changed = std::memcmp(pc.palette, view.shown_palette, sizeof view.shown_palette) != 0;
+    SurfaceRegion region = {0, 0, platform::surface_width - 1, platform::surface_height - 1};
+    bool surface_changed = std::memcmp(pc.surface, view.shown_surface, sizeof view.shown_surface) != 0;
+    bool everything = view.repaint_all || palette_changed;
+    if (!everything && !(surface_changed && changed_region(region))) return;
+
+    SDL_Surface* canvas = view.shadow ? view.shadow : target;
+    if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) {
+        view.last_present_us = now;
+        return;
+    }
+    if (palette_changed || view.repaint_all) {
+        std::memcpy(view.shown_palette, pc.palette, sizeof view.shown_palette);
+        for (int i = 0; i < 256; ++i)
+            view.colours[i] = SDL_MapRGB(canvas->format, platform::palette_component_8bit(pc.palette[i][0]),
+                                         platform::palette_component_8bit(pc.palette[i][1]),
+                                         platform::palette_component_8bit(pc.palette[i][2]));
+    }
+    for (int row = region.top; row <= region.bottom; ++row)
+        std::memcpy(view.shown_surface + row * platform::surface_width, pc.surface + row * platform::surface_width,
+                    platform::surface_width);
+
+    if (everything) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+    const Rect& picture = view.picture;
+    int pitch = canvas->pitch / 4;
+    uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x;
+    Rect painted = paint_picture(view.scaler, view.shown_surface, view.colours, region, origin, pitch);
+    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+
+    SDL_Rect changed = {0, 0, target->w, target->h};
+    if (!everything) changed = {picture.x + painted.x, picture.y + painted.y, painted.width, painted.height};
+    if (view.shadow) SDL_BlitSurface(view.shadow, &changed, target, &changed);
+    SDL_UpdateWindowSurfaceRects(view.window, &changed, 1);
+    view.repaint_all = false;
+    view.last_present_us = now;
+    if (session.stats) stats_presented(now, view.shown_surface, palette_changed || surface_changed);
+}
+
+const Rect& view_picture() { return view.picture; }
+
+uint64_t view_frame_us() { return view.frame_us; }
+
+::Display* view_x_display() { return view.x_display; }
+
+}  // namespace window

@@ -1,0 +1,35 @@
+// The window: the surface shown through the palette at 4:3, sharp, letterboxed, presented
+// only when something changed and at most once a display refresh.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+#include "platform/window/layout.h"
+
+namespace window {
+
+// Opens the window; ends the program with status 1 when there is none to be had.
+void view_open();
+void view_close();
+// The PC changed modes: the window shows the graphics mode and hides in the text mode.
+void view_mode_entered();
+// The system pointer shows exactly while the driver's would.
+void view_update_pointer();
+void view_toggle_fullscreen();
+// Every pixel again at the next present (the window was exposed or resized).
+void view_repaint_all();
+// The game took a key: its effect goes out as soon as a present is allowed.
+void view_key_taken();
+// Shows the surface when it, the palette or the window changed, at most once a frame.
+void view_present_if_changed();
+// How long the program may sleep, at most length, before a due present must go out.
+uint64_t view_until_present_due(uint64_t length);
+// Where the picture was last presented, in window coordinates.
+const Rect& view_picture();
+uint64_t view_frame_us();
+// The X connection, or nullptr away from X.
+::Display* view_x_display();
+
+}  // namespace window
