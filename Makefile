@@ -22,7 +22,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all run test deps test-deps build build-test install uninstall clean
+.PHONY: all run test deps test-deps build build-test install uninstall clean format
 
 all: build
 
@@ -64,6 +64,11 @@ uninstall:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The project's style (.clang-format) on every source of ours; the generated font is left as made.
+format:
+	$(call install_missing,clang-format)
+	git ls-files '*.cpp' '*.h' | grep -v '^src/platform/pc_font.cpp$$' | xargs clang-format -i
 
 # Further targets (benchmarks, fuzzing, the browser build), one file each.
 -include mk/*.mk

@@ -65,6 +65,7 @@ void erase_piece() {
 // Unsigned, so that every score fits the ten places.
 void draw_score() {
     char text[16];
+    // MENDED: unsigned, so that a score above 2^31 still shows as digits.
     std::snprintf(text, sizeof text, "%.10u", game.score);
     draw_digits(text, 10, 225, 20);
 }

@@ -14,7 +14,8 @@
 
 namespace {
 
-// The arrows are read by their second byte, the scan code.
+// The arrows are read by their second byte, the scan code. KEPT: the capitals with the same
+// codes act as the arrows do ("P" is the down arrow, so Caps Lock turns the pause into a drop).
 constexpr uint8_t KEY_RIGHT = pc_keys::right.scan;
 constexpr uint8_t KEY_LEFT = pc_keys::left.scan;
 constexpr uint8_t KEY_DOWN = pc_keys::down.scan;
@@ -119,6 +120,7 @@ void play_pass() {
     if (key == KEY_DOWN || game.pass_count > fall_limit()) fall_step();
     draw_piece();
     if (key == KEY_PAUSE) pause_game();
+    // KEPT: Esc leaves the game, and the menu then takes the same byte as its quit key.
     if (key == KEY_ESC) game.state = ESCAPED;
     if (key == KEY_UP) {
         rotate_piece();

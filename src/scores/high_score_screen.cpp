@@ -57,7 +57,8 @@ void insert_entry(uint8_t rank) {
 }
 
 // Typed bytes above 31 fill the name; backspace takes back the last one; Enter or the
-// fourteenth character ends the entry. Every byte redraws the field.
+// fourteenth character ends the entry. Every byte redraws the field. KEPT: an arrow's second
+// byte is a capital letter (72 is "H"), so an arrow types a letter.
 void type_name(char* name) {
     uint8_t position = 0;
     while (position <= HIGH_SCORE_NAME_SIZE - 1) {
@@ -88,6 +89,7 @@ void show_high_scores(uint8_t wait) {
         draw_line(i < 9 ? 60 : 55, y, 0, "%d\r\n", i + 1);
         draw_line(110, y, 0, "%2d    %.9u\r\n", entry.level, entry.score);
         // A name may fill all 14 places without a zero byte of its own.
+        // MENDED: at most 14 characters, so that a name without its zero byte ends in time.
         draw_line(210, y, 0, "%.14s\r\n", entry.name);
     }
     mouse_show();

@@ -26,7 +26,8 @@ struct MenuChoice {
     uint32_t bottom;
 };
 
-// The first key of each is the second byte of F1 to F4; "Q" is not a quit key.
+// The first key of each is the second byte of F1 to F4. KEPT: "Q" is not a quit key, and a
+// function key acts only once a further key is pressed (the menu reads one byte a pass).
 constexpr MenuChoice new_game_choice = {{pc_keys::f1.scan, 'n', 'N'}, 80, 95};
 constexpr MenuChoice options_choice = {{pc_keys::f2.scan, 'o', 'O'}, 99, 114};
 constexpr MenuChoice high_scores_choice = {{pc_keys::f3.scan, 'h', 'H'}, 118, 133};
@@ -53,8 +54,8 @@ void draw_menu() {
 
 void options_menu() {}
 
-// Each action is tested on what the one before it left in game.key, so the Esc that leaves a
-// game is the quit key of the same pass.
+// Each action is tested on what the one before it left in game.key. KEPT: the Esc that leaves
+// a game is the quit key of the same pass, so it ends the program.
 void menu_loop() {
     draw_menu();
     for (;;) {
