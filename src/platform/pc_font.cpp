@@ -1,4 +1,5 @@
-// The text screen's font, code page 437 in glyphs of 8x16. Do not edit: tarvel2-font made it from
+// The text screen's font, code page 437 in glyphs of 8x16.
+// Do not edit: tarvel2-font made it from
 //   FullGreek-VGA16.psf.gz
 //   Lat15-VGA16.psf.gz
 //

@@ -26,7 +26,11 @@ uint32_t little_endian(const std::vector<uint8_t>& bytes, size_t at) {
 // One UTF-8 character at pos, or none when the bytes are not one.
 bool next_utf8(const std::vector<uint8_t>& bytes, size_t& pos, size_t end, char32_t& character) {
     uint8_t lead = bytes[pos];
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = lead < 0x80               ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || pos + extra >= end) return false;
     character = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {
@@ -49,7 +53,7 @@ bool read_psf1(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
     font.width = 8;
     font.height = static_cast<int>(size);
     font.bytes_per_row = 1;
-    if (size == 0 || bytes.size() < 4 + count * size) return error = "cut short", false;
+    if (size == 0 || bytes.size() < 4 + count * size) return error = "is cut short", false;
     take_glyphs(bytes, 4, count, size, font);
     if (!(mode & 2)) return true;
     // Each glyph's entry: the characters it shows, then sequences of combined characters
@@ -69,13 +73,13 @@ bool read_psf1(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
 }
 
 bool read_psf2(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& error) {
-    if (bytes.size() < 32) return error = "cut short", false;
+    if (bytes.size() < 32) return error = "is cut short", false;
     uint32_t header = little_endian(bytes, 8), flags = little_endian(bytes, 12), count = little_endian(bytes, 16),
              size = little_endian(bytes, 20), height = little_endian(bytes, 24), width = little_endian(bytes, 28);
     if (width == 0 || height == 0 || width > 64 || height > 64 || size != (width + 7) / 8 * height)
-        return error = "glyph size does not match its width and height", false;
+        return error = "has glyphs whose size does not match their width and height", false;
     if (count > 65536 || header > bytes.size() || bytes.size() - header < static_cast<size_t>(count) * size)
-        return error = "cut short", false;
+        return error = "is cut short", false;
     font.width = static_cast<int>(width);
     font.height = static_cast<int>(height);
     font.bytes_per_row = static_cast<int>((width + 7) / 8);
@@ -91,7 +95,7 @@ bool read_psf2(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
             while (pos < bytes.size() && bytes[pos] != 0xFF) ++pos;
         } else {
             char32_t character;
-            if (!next_utf8(bytes, pos, bytes.size(), character)) return error = "bad UTF-8 in its Unicode table", false;
+            if (!next_utf8(bytes, pos, bytes.size(), character)) return error = "has bad UTF-8 in its Unicode table", false;
             font.glyph_of.emplace(character, glyph);
         }
     }
