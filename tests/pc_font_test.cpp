@@ -104,7 +104,8 @@ TEST(PcFontConverterTest, TakesEachGlyphFromTheFirstFontThatHasItsCharacter) {
     std::string source = read_file("out.cpp");
     std::vector<std::string> lines = glyph_lines(source);
     ASSERT_EQ(lines.size(), 256u);
-    for (int byte : {0, 1, 16, int{'B'}, 0xC4, 0xFF}) EXPECT_EQ(lines[byte], rows_of(static_cast<uint8_t>(byte))) << byte;
+    for (int byte : {0, 1, 16, int{'B'}, 0xC4, 0xFF})
+        EXPECT_EQ(lines[byte], rows_of(static_cast<uint8_t>(byte))) << byte;
     EXPECT_EQ(lines['A'], rows_of(0xAA));
     EXPECT_NE(source.find("Dmitry Bolkhovityanov"), std::string::npos) << "the licence heads the source";
 }
@@ -195,12 +196,14 @@ TEST(PcFontTest, BlocksAndShadesFillTheirPartOfTheCell) {
 }
 
 TEST(PcFontTest, BoxDrawingLinesLeaveTheCellWhereTheyJoinTheirNeighbours) {
-    // From 0xB3 on: the strokes up, down, left and right (2 for a double line).
+    // From 0xB3 to 0xDA: the strokes up, down, left and right (2 for a double line).
     const char* joins[] = {
-        "1100", "1110", "1120", "2210", "0210", "0120", "2220", "2200", "0220", "2020", "2010", "1020", "0110",  // B3-BF
-        "1001", "1011", "0111", "1101", "0011", "1111", "1102", "2201", "2002", "0202", "2022", "0222", "2202",  // C0-CC
-        "0022", "2222", "1022", "2011", "0122", "0211", "2001", "1002", "0102", "0201", "2211", "1122", "1010",  // CD-D9
-        "0101"};                                                                                                // DA
+        "1100", "1110", "1120", "2210", "0210", "0120", "2220", "2200",  // 0xB3-0xBA
+        "0220", "2020", "2010", "1020", "0110", "1001", "1011", "0111",  // 0xBB-0xC2
+        "1101", "0011", "1111", "1102", "2201", "2002", "0202", "2022",  // 0xC3-0xCA
+        "0222", "2202", "0022", "2222", "1022", "2011", "0122", "0211",  // 0xCB-0xD2
+        "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101",  // 0xD3-0xDA
+    };
     for (int i = 0; i < 40; ++i) {
         int byte = 0xB3 + i;
         const uint8_t* glyph = platform::pc_font[byte];

@@ -95,7 +95,8 @@ bool read_psf2(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
             while (pos < bytes.size() && bytes[pos] != 0xFF) ++pos;
         } else {
             char32_t character;
-            if (!next_utf8(bytes, pos, bytes.size(), character)) return error = "has bad UTF-8 in its Unicode table", false;
+            if (!next_utf8(bytes, pos, bytes.size(), character))
+                return error = "has bad UTF-8 in its Unicode table", false;
             font.glyph_of.emplace(character, glyph);
         }
     }
