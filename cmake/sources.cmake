@@ -33,6 +33,8 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pc.cpp
   ${TARVEL_ROOT}/src/platform/pc_keys.cpp
   ${TARVEL_ROOT}/src/platform/text_console.cpp
+  ${TARVEL_ROOT}/src/platform/text_screen.cpp
+  ${TARVEL_ROOT}/src/platform/pc_font.cpp
   ${TARVEL_ROOT}/src/platform/cp437.cpp
   ${TARVEL_ROOT}/src/platform/vga_palette.cpp)
 
