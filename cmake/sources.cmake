@@ -55,7 +55,6 @@ set(TARVEL_WINDOW_PARTS
   ${TARVEL_ROOT}/src/platform/window/picture.cpp
   ${TARVEL_ROOT}/src/platform/window/options.cpp
   ${TARVEL_ROOT}/src/platform/window/stats.cpp
-  ${TARVEL_ROOT}/src/platform/window/fatal_message.cpp
   ${TARVEL_ROOT}/src/platform/window/session_recorder.cpp)
 
 # The rest of the SDL2 window backend.

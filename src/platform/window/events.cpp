@@ -19,6 +19,7 @@ struct Events {
     platform::MouseState mouse_sent = {0, 0, 0};  // the last state on its way to the driver
     uint8_t buttons_held = 0;
     bool closed = false;
+    uint64_t presses = 0;
     uint64_t last_pump_us = 0;
     uint64_t last_look_us = 0;
 };
@@ -47,6 +48,7 @@ void handle(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             KeyEffect press = translate_key_down(event.key.keysym.scancode, event.key.keysym.sym,
                                                  event.key.keysym.mod, event.key.repeat != 0);
+            if (!event.key.repeat && press.action == WindowAction::none) ++events.presses;
             if (press.action == WindowAction::toggle_fullscreen) view_toggle_fullscreen();
             if (press.action == WindowAction::screenshot) arrive_screenshot();
             if (press.gives_key) arrive_key(press.key);
@@ -61,10 +63,12 @@ void handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             uint8_t bit = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            if (event.type == SDL_MOUSEBUTTONDOWN)
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
                 events.buttons_held |= bit;
-            else
+                ++events.presses;
+            } else {
                 events.buttons_held &= static_cast<uint8_t>(~bit);
+            }
             mouse_moved(event.button.x, event.button.y);
             break;
         }
@@ -104,6 +108,8 @@ void take_window_news(const timespec* wait) {
 }
 
 bool window_closed() { return events.closed; }
+
+uint64_t presses() { return events.presses; }
 
 uint64_t last_pump_us() { return events.last_pump_us; }
 

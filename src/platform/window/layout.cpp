@@ -19,8 +19,19 @@ Size first_window_size(Size desktop, bool square_pixels, int scale) {
     return {shape.width * scale, shape.height * scale};
 }
 
-Rect picture_rect(Size window, bool square_pixels) {
-    Size shape = picture_shape(square_pixels);
+Size picture_source(bool text_mode) {
+    return text_mode ? Size{platform::text_screen_width, platform::text_screen_height}
+                     : Size{platform::surface_width, platform::surface_height};
+}
+
+Size mode_shape(bool text_mode, bool square_pixels) {
+    Size source = picture_source(text_mode);
+    return square_pixels ? source : Size{source.width, source.width * 3 / 4};
+}
+
+Rect picture_rect(Size window, bool square_pixels) { return picture_rect(window, picture_shape(square_pixels)); }
+
+Rect picture_rect(Size window, Size shape) {
     int width = std::max(window.width, 1);
     int height = std::max(window.height, 1);
     Rect rect{0, 0, width, height};

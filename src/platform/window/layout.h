@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/text_screen.h"
 
 namespace window {
 
@@ -21,6 +22,10 @@ struct Rect {
 
 // The picture's shape at scale 1: 320x240 at 4:3, 320x200 with square pixels.
 Size picture_shape(bool square_pixels);
+// What the window shows in pixels: the 320x200 surface, or the 720x400 text screen.
+Size picture_source(bool text_mode);
+// The shape of either mode on the screen: 4:3, or the source's own with square pixels.
+Size mode_shape(bool text_mode, bool square_pixels);
 
 // The first window: scale times the shape, or without a scale the largest whole multiple
 // that leaves room around it on the desktop (at least 1).
@@ -28,6 +33,7 @@ Size first_window_size(Size desktop, bool square_pixels, int scale);
 
 // The largest rectangle of the picture's shape inside the window, centred.
 Rect picture_rect(Size window, bool square_pixels);
+Rect picture_rect(Size window, Size shape);
 
 // The driver's position (x 0 to 639, two units a pixel column; y 0 to 199) of a window
 // position, through the picture rectangle; positions outside it are held to its edge.

@@ -157,7 +157,6 @@ void print_host_text(const char* bytes, size_t count) {
     std::string text = platform::cp437_to_host_text(bytes, count);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-    if (!pc.graphics_mode) session.text_since_text_mode += text;
 }
 
 }  // namespace
@@ -221,22 +220,19 @@ void wait_until(uint64_t end_us) {
     check_way_out();
 }
 
-void mode_entered() {
-    if (!pc.graphics_mode) session.text_since_text_mode.clear();
-    view_mode_entered();
-}
+void mode_entered() { view_mode_entered(); }
 
 void pointer_changed() { view_update_pointer(); }
 
 // On the PC the program's output and the console were one screen: when standard output is
-// the terminal that shows the console, the text goes into the console at its cursor.
+// the terminal that shows the console, the text goes into the console at its cursor. Without
+// a terminal the window is the only screen, so it goes there too, and to standard output.
 void write_stdout(const char* bytes, size_t count) {
-    if (session.stdout_to_console) {
-        platform::console_write(bytes, count);
+    if (session.stdout_to_console || !terminal_is_open()) platform::console_write(bytes, count);
+    if (session.stdout_to_console)
         terminal_mirror_console();
-    } else {
+    else
         print_host_text(bytes, count);
-    }
 }
 
 void report_problem(const char* text) {

@@ -5,11 +5,12 @@
 namespace window {
 
 const char usage_text[] =
-    "usage: tarvel2 [--fullscreen] [--scale N] [--square-pixels] [--record FILE]\n"
+    "usage: tarvel2 [--fullscreen] [--scale N] [--square-pixels] [--no-wait] [--record FILE]\n"
     "Plays Tarvel 2 in a window; the game reads data/ and highscor.dat in the current directory.\n"
     "  --fullscreen     start on the whole screen (F11 or Alt+Enter switches)\n"
     "  --scale N        open the window at N times 320x240 (1 to 16)\n"
     "  --square-pixels  show 320x200 without stretching it to the monitor's 4:3\n"
+    "  --no-wait        close the window as soon as the game ends, without keeping its last text screen\n"
     "  --record FILE    write the session to FILE as a tarvel2-headless script\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
@@ -36,6 +37,8 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
             parsed.options.fullscreen = true;
         } else if (argument == "--square-pixels") {
             parsed.options.square_pixels = true;
+        } else if (argument == "--no-wait") {
+            parsed.options.no_wait = true;
         } else if (argument == "--scale") {
             if (i + 1 == arguments.size()) return fail("--scale takes a whole number from 1 to 16");
             const std::string& text = arguments[++i];

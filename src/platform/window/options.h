@@ -11,6 +11,7 @@ struct Options {
     bool fullscreen = false;
     int scale = 0;               // the first window size in multiples of the picture; 0: fit the desktop
     bool square_pixels = false;  // 320x200 as it is, without the monitor's 4:3
+    bool no_wait = false;        // the last text screen is not kept until a key
     std::string record_path;     // where the session goes as a replay script; empty: nowhere
 };
 

@@ -65,9 +65,10 @@ ScaleAxis make_scale_axis(int source, int output) {
     return axis;
 }
 
-PictureScaler make_picture_scaler(Size picture) {
-    return {make_scale_axis(platform::surface_width, picture.width),
-            make_scale_axis(platform::surface_height, picture.height)};
+PictureScaler make_picture_scaler(Size picture) { return make_scaler(picture_source(false), picture); }
+
+PictureScaler make_scaler(Size source, Size picture) {
+    return {make_scale_axis(source.width, picture.width), make_scale_axis(source.height, picture.height)};
 }
 
 Rect paint_picture(const PictureScaler& scaler, const uint8_t* surface, const uint32_t colours[256],
@@ -86,7 +87,7 @@ Rect paint_picture(const PictureScaler& scaler, const uint8_t* surface, const ui
         for (int i = 0; i < 2; ++i)
             if (scaled_row[i] == row) return i;
         int slot = keep == 0 ? 1 : 0;
-        const uint8_t* line = surface + row * platform::surface_width;
+        const uint8_t* line = surface + row * scaler.columns.source;
         uint32_t* out = scaled[slot].data();
         for (int o = column_from; o <= column_to; ++o) {
             uint32_t colour = colours[line[scaler.columns.first[o]]];

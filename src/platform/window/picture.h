@@ -28,9 +28,11 @@ struct PictureScaler {
     ScaleAxis rows;
 };
 
+// The surface's scaler, and any picture's: source pixels to the picture rectangle's size.
 PictureScaler make_picture_scaler(Size picture);
+PictureScaler make_scaler(Size source, Size picture);
 
-// A region of the surface, all bounds included.
+// A region of the source picture, all bounds included.
 struct SurfaceRegion {
     int left;
     int top;
@@ -38,7 +40,8 @@ struct SurfaceRegion {
     int bottom;
 };
 
-// Paints the part of the picture that the region reaches; pixels is the picture's top-left
+// Paints the part of the picture that the region reaches from source pixels (rows as wide as
+// the scaler's source), through colours; pixels is the picture's top-left
 // pixel, pitch the pixels from one row to the next. Returns what was painted, in the
 // picture's own coordinates (empty when nothing was).
 Rect paint_picture(const PictureScaler& scaler, const uint8_t* surface, const uint32_t colours[256],

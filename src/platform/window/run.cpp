@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/window/fatal_message.h"
+#include "platform/window/events.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/host_equipment.h"
 #include "platform/window/machine.h"
@@ -50,6 +50,17 @@ bool start_video(std::string& why) {
     }
     if (!tried.empty()) why += " (" + tried + ")";
     return false;
+}
+
+// The last text screen stays in the window until the player presses a key or a button, or
+// closes it, as the PC's screen stayed when the program had ended.
+void keep_last_screen() {
+    uint64_t pressed = presses();
+    while (presses() == pressed && !window_closed() && !signal_received()) {
+        view_present_if_changed();
+        timespec wait = {0, static_cast<long>(view_until_present_due(100000) * 1000)};
+        take_window_news(&wait);
+    }
 }
 
 void close_everything() {
@@ -94,6 +105,10 @@ int run(const Options& options) {
         return 1;
     }
 
+    if (!view_open()) {
+        close_everything();
+        return 1;
+    }
     machine_start();
     std::string failure;
     bool ended_by_game = false;
@@ -109,13 +124,9 @@ int run(const Options& options) {
         failure = std::string("tarvel2: ") + error.what() + "\n";
         status = 1;
     }
-    std::string box = fatal_message_box_text(ended_by_game, status, terminal, session.text_since_text_mode);
-    if (!box.empty()) {
-        // The box waits for the player, and nothing polls for signals meanwhile: Ctrl+C or
-        // a request to end takes the program down as it is, with nothing left to write.
-        signals_release();
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarvel 2", box.c_str(), nullptr) != 0)
-            std::fprintf(stderr, "tarvel2: the message could not be shown in a box: %s\n", SDL_GetError());
+    if (ended_by_game && !options.no_wait) {
+        terminal_mirror_console();
+        keep_last_screen();
     }
     close_everything();
     std::fputs(failure.c_str(), stderr);

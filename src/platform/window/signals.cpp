@@ -59,9 +59,4 @@ void signals_take(bool terminal) {
 
 int signal_received() { return received; }
 
-void signals_release() {
-    handle(SIGINT, SIG_DFL);
-    handle(SIGTERM, SIG_DFL);
-}
-
 }  // namespace window

@@ -8,7 +8,5 @@ namespace window {
 void signals_take(bool terminal);
 // The signal that asked the program to end, or 0. The program ends from its next poll.
 int signal_received();
-// Back to the system's handling: a signal now ends the program as it is.
-void signals_release();
 
 }  // namespace window

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 #include "platform/pc.h"
-#include "platform/png_file.h"
+#include "platform/text_screen.h"
+#include "platform/vga_palette.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/picture.h"
 #include "platform/window/session.h"
@@ -20,16 +23,29 @@ namespace {
 using platform::pc;
 
 constexpr uint64_t default_frame_us = 1000000 / 60;
+// The VGA's cursor blinks every 16 frames of its 70 a second.
+constexpr uint64_t cursor_blink_us = 16 * 1000000 / 70;
+
+// What the window shows of one mode: where, how it is scaled, its colours as the window's pixels.
+struct ModeView {
+    Rect picture = {0, 0, 1, 1};
+    PictureScaler scaler;
+};
 
 struct View {
     SDL_Window* window = nullptr;
     Size size = {0, 0};
-    Rect picture = {0, 0, platform::surface_width, platform::surface_height};
-    PictureScaler scaler;
+    ModeView graphics;
+    ModeView text;
+    Rect picture = {0, 0, platform::surface_width, platform::surface_height};  // the shown mode's
     SDL_Surface* shadow = nullptr;  // where the picture is painted when the window's pixels are not 32-bit
     uint32_t colours[256] = {};
+    uint32_t text_colours[16] = {};
     uint8_t shown_surface[platform::surface_size] = {};
     uint8_t shown_palette[256][3] = {};
+    platform::TextConsole shown_console = {};
+    bool shown_cursor = false;
+    uint8_t text_pixels[platform::text_screen_width * platform::text_screen_height] = {};
     bool repaint_all = true;
     bool pointer_shown = true;
     // On the host's monotonic clock: when the surface was last compared with the window's
@@ -51,16 +67,25 @@ bool direct_pixels(const SDL_PixelFormat* format) {
            byte_lane(format->Bmask);
 }
 
+ModeView mode_view(Size window, bool text_mode) {
+    ModeView mode;
+    mode.picture = picture_rect(window, mode_shape(text_mode, session.options.square_pixels));
+    mode.scaler = make_scaler(picture_source(text_mode), {mode.picture.width, mode.picture.height});
+    return mode;
+}
+
 void lay_out(SDL_Surface* target) {
     view.size = {target->w, target->h};
-    view.picture = picture_rect(view.size, session.options.square_pixels);
-    view.scaler = make_picture_scaler({view.picture.width, view.picture.height});
+    view.graphics = mode_view(view.size, false);
+    view.text = mode_view(view.size, true);
     if (view.shadow) SDL_FreeSurface(view.shadow);
     view.shadow = nullptr;
     if (!direct_pixels(target->format))
         view.shadow = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
     view.repaint_all = true;
 }
+
+bool cursor_lit(uint64_t now) { return now / cursor_blink_us % 2 == 0; }
 
 // The surface's changed part since the last present, or false when nothing changed.
 bool changed_region(SurfaceRegion& region) {
@@ -98,9 +123,71 @@ bool present_due(uint64_t now) {
     return view.repaint_all || view.key_taken || now - view.last_compare_us >= view.frame_us;
 }
 
+// The surface's changed part goes to the canvas; false when nothing changed.
+bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region, Rect& painted) {
+    bool palette_changed = std::memcmp(pc.palette, view.shown_palette, sizeof view.shown_palette) != 0;
+    bool surface_changed = std::memcmp(pc.surface, view.shown_surface, sizeof view.shown_surface) != 0;
+    everything = everything || palette_changed;
+    region = {0, 0, platform::surface_width - 1, platform::surface_height - 1};
+    if (!everything && !(surface_changed && changed_region(region))) return false;
+    if (everything) {
+        std::memcpy(view.shown_palette, pc.palette, sizeof view.shown_palette);
+        for (int i = 0; i < 256; ++i)
+            view.colours[i] = SDL_MapRGB(canvas->format, platform::palette_component_8bit(pc.palette[i][0]),
+                                         platform::palette_component_8bit(pc.palette[i][1]),
+                                         platform::palette_component_8bit(pc.palette[i][2]));
+    }
+    for (int row = region.top; row <= region.bottom; ++row)
+        std::memcpy(view.shown_surface + row * platform::surface_width, pc.surface + row * platform::surface_width,
+                    platform::surface_width);
+    int pitch = canvas->pitch / 4;
+    const Rect& picture = view.graphics.picture;
+    uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x;
+    painted = paint_picture(view.graphics.scaler, view.shown_surface, view.colours, region, origin, pitch);
+    if (session.stats) stats_presented(monotonic_us(), view.shown_surface, palette_changed || surface_changed);
+    return true;
+}
+
+// The console's changed cells, and the cursor when it blinked, go to the canvas.
+bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painted) {
+    const platform::TextConsole& console = platform::text_console;
+    bool cursor = cursor_lit(now);
+    platform::TextCellRect cells = platform::whole_text_screen;
+    if (!everything) {
+        cells = platform::changed_text_cells(view.shown_console, console);
+        if (cursor != view.shown_cursor && console.column < platform::console_columns &&
+            console.row < platform::console_rows) {
+            int left = cells.columns ? std::min(cells.column, console.column) : console.column;
+            int top = cells.rows ? std::min(cells.row, console.row) : console.row;
+            int right = cells.columns ? std::max(cells.column + cells.columns, console.column + 1) : console.column + 1;
+            int bottom = cells.rows ? std::max(cells.row + cells.rows, console.row + 1) : console.row + 1;
+            cells = {left, top, right - left, bottom - top};
+        }
+        if (cells.columns == 0 || cells.rows == 0) return false;
+    } else {
+        uint8_t colours[16][3];
+        platform::text_screen_colours(colours);
+        for (int i = 0; i < 16; ++i)
+            view.text_colours[i] = SDL_MapRGB(canvas->format, colours[i][0], colours[i][1], colours[i][2]);
+    }
+    platform::render_text_screen(console, cursor, view.text_pixels, cells);
+    view.shown_console = console;
+    view.shown_cursor = cursor;
+    SurfaceRegion region = {cells.column * platform::text_cell_width, cells.row * platform::text_cell_height,
+                            (cells.column + cells.columns) * platform::text_cell_width - 1,
+                            (cells.row + cells.rows) * platform::text_cell_height - 1};
+    uint32_t colours[256] = {};
+    std::copy(std::begin(view.text_colours), std::end(view.text_colours), colours);
+    int pitch = canvas->pitch / 4;
+    const Rect& picture = view.text.picture;
+    uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x;
+    painted = paint_picture(view.text.scaler, view.text_pixels, colours, region, origin, pitch);
+    return true;
+}
+
 }  // namespace
 
-void view_open() {
+bool view_open() {
     SDL_Rect desktop;
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 1024, 768};
     const Options& options = session.options;
@@ -111,19 +198,20 @@ void view_open() {
                                    size.height, flags);
     if (!view.window) {
         std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", SDL_GetError());
-        throw platform::ProgramExit{1};
+        return false;
     }
     SDL_SetWindowMinimumSize(view.window, platform::surface_width / 2, platform::surface_height / 2);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(view.window, &info) && info.subsystem == SDL_SYSWM_X11)
         view.x_display = info.info.x11.display;
-    view.picture = picture_rect(size, options.square_pixels);
+    view.picture = picture_rect(size, mode_shape(!pc.graphics_mode, options.square_pixels));
     view_update_pointer();
     SDL_DisplayMode mode;
     int index = SDL_GetWindowDisplayIndex(view.window);
     if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
         view.frame_us = 1000000 / static_cast<uint64_t>(mode.refresh_rate);
+    return true;
 }
 
 void view_close() {
@@ -134,17 +222,7 @@ void view_close() {
     view.window = nullptr;
 }
 
-void view_mode_entered() {
-    if (pc.graphics_mode) {
-        if (!view.window)
-            view_open();
-        else
-            SDL_ShowWindow(view.window);
-        view.repaint_all = true;
-    } else if (view.window) {
-        SDL_HideWindow(view.window);
-    }
-}
+void view_mode_entered() { view.repaint_all = true; }
 
 void view_update_pointer() {
     bool shown = platform::pc_pointer_visible();
@@ -165,13 +243,17 @@ void view_repaint_all() { view.repaint_all = true; }
 void view_key_taken() { view.key_taken = true; }
 
 uint64_t view_until_present_due(uint64_t length) {
-    if (!view.window || !pc.graphics_mode || !(view.repaint_all || view.key_taken)) return length;
-    uint64_t since = monotonic_us() - view.last_present_us;
+    if (!view.window) return length;
+    uint64_t now = monotonic_us();
+    // In the text mode the cursor's next blink is due too.
+    if (!pc.graphics_mode) length = std::min(length, cursor_blink_us - now % cursor_blink_us);
+    if (!(view.repaint_all || view.key_taken)) return length;
+    uint64_t since = now - view.last_present_us;
     return since >= view.frame_us ? 0 : std::min(length, view.frame_us - since);
 }
 
 void view_present_if_changed() {
-    if (!view.window || !pc.graphics_mode) return;
+    if (!view.window) return;
     uint64_t now = monotonic_us();
     if (!present_due(now)) return;
     view.last_compare_us = now;
@@ -182,43 +264,31 @@ void view_present_if_changed() {
         view.last_present_us = now;
         return;
     }
-    if (target->w != view.size.width || target->h != view.size.height || !view.scaler.rows.output) lay_out(target);
-    bool palette_changed = std::memcmp(pc.palette, view.shown_palette, sizeof view.shown_palette) != 0;
-    SurfaceRegion region = {0, 0, platform::surface_width - 1, platform::surface_height - 1};
-    bool surface_changed = std::memcmp(pc.surface, view.shown_surface, sizeof view.shown_surface) != 0;
-    bool everything = view.repaint_all || palette_changed;
-    if (!everything && !(surface_changed && changed_region(region))) return;
-
+    if (target->w != view.size.width || target->h != view.size.height || !view.graphics.scaler.rows.output)
+        lay_out(target);
     SDL_Surface* canvas = view.shadow ? view.shadow : target;
     if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) {
         view.last_present_us = now;
         return;
     }
-    if (palette_changed || view.repaint_all) {
-        std::memcpy(view.shown_palette, pc.palette, sizeof view.shown_palette);
-        for (int i = 0; i < 256; ++i)
-            view.colours[i] = SDL_MapRGB(canvas->format, platform::palette_component_8bit(pc.palette[i][0]),
-                                         platform::palette_component_8bit(pc.palette[i][1]),
-                                         platform::palette_component_8bit(pc.palette[i][2]));
-    }
-    for (int row = region.top; row <= region.bottom; ++row)
-        std::memcpy(view.shown_surface + row * platform::surface_width, pc.surface + row * platform::surface_width,
-                    platform::surface_width);
-
+    bool everything = view.repaint_all;
     if (everything) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
-    const Rect& picture = view.picture;
-    int pitch = canvas->pitch / 4;
-    uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x;
-    Rect painted = paint_picture(view.scaler, view.shown_surface, view.colours, region, origin, pitch);
+    const ModeView& mode = pc.graphics_mode ? view.graphics : view.text;
+    view.picture = mode.picture;
+    Rect painted = {0, 0, 0, 0};
+    SurfaceRegion region;
+    bool changed = pc.graphics_mode ? paint_graphics(canvas, everything, region, painted)
+                                    : paint_text(canvas, everything, now, painted);
     if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+    if (!changed && !everything) return;
 
-    SDL_Rect changed = {0, 0, target->w, target->h};
-    if (!everything) changed = {picture.x + painted.x, picture.y + painted.y, painted.width, painted.height};
-    if (view.shadow) SDL_BlitSurface(view.shadow, &changed, target, &changed);
-    SDL_UpdateWindowSurfaceRects(view.window, &changed, 1);
+    SDL_Rect rect = {0, 0, target->w, target->h};
+    if (!everything && painted.width > 0)
+        rect = {mode.picture.x + painted.x, mode.picture.y + painted.y, painted.width, painted.height};
+    if (view.shadow) SDL_BlitSurface(view.shadow, &rect, target, &rect);
+    SDL_UpdateWindowSurfaceRects(view.window, &rect, 1);
     view.repaint_all = false;
     view.last_present_us = now;
-    if (session.stats) stats_presented(now, view.shown_surface, palette_changed || surface_changed);
 }
 
 const Rect& view_picture() { return view.picture; }

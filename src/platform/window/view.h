@@ -10,8 +10,8 @@
 
 namespace window {
 
-// Opens the window; ends the program with status 1 when there is none to be had.
-void view_open();
+// Opens the window; false, with the reason on standard error, when there is none to be had.
+bool view_open();
 void view_close();
 // The PC changed modes: the window shows the graphics mode and hides in the text mode.
 void view_mode_entered();
