@@ -1,0 +1,21 @@
+# The Debian package: `make deb` builds it with debhelper from a copy of the sources in
+# $(DEB_DIR), so that the working tree stays as it is, shows what lintian finds in it and
+# prints where the .deb is (install it with `sudo apt install ./that.deb`).
+DEB_DIR ?= $(BUILD_DIR)/deb
+DEB_PACKAGES := $(BUILD_PACKAGES) libx11-dev debhelper dpkg-dev lintian
+DEB_VERSION := $(shell sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' debian/changelog)
+DEB_SOURCE := $(DEB_DIR)/tarvel2-$(DEB_VERSION)
+DEB_FILE := $(DEB_DIR)/tarvel2_$(DEB_VERSION)_$(shell dpkg --print-architecture).deb
+
+.PHONY: deb
+
+# The copy leaves out what git ignores (the build directories) and the browser test's modules.
+deb:
+	$(call install_missing,$(DEB_PACKAGES))
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_SOURCE)
+	tar -c --exclude-vcs --exclude-vcs-ignores --exclude=./tests/web/node_modules -f - . | tar -x -C $(DEB_SOURCE) -f -
+	cd $(DEB_SOURCE) && dpkg-buildpackage -b -us -uc --jobs-try=$(JOBS)
+	rm -rf $(DEB_SOURCE)
+	lintian $(DEB_DIR)/*.changes
+	@echo "The package: $(DEB_FILE)"
