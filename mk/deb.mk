@@ -11,12 +11,15 @@ DEB_FILE := $(DEB_DIR)/tarvel2_$(DEB_VERSION)_$(shell dpkg --print-architecture)
 
 .PHONY: deb
 
-# The copy leaves out what git ignores (the build directories) and the browser test's modules.
+# The copy leaves out the build directories (those git ignores, and these) and the browser
+# test's modules.
+DEB_COPY_EXCLUDES := ./build ./build-* ./$(BUILD_DIR) ./$(DEB_DIR) ./tests/web/node_modules
+
 deb:
 	$(call install_missing,$(DEB_PACKAGES))
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_SOURCE)
-	tar -c --exclude-vcs --exclude-vcs-ignores --exclude=./tests/web/node_modules -f - . | tar -x -C $(DEB_SOURCE) -f -
+	tar -c --exclude-vcs $(foreach path,$(DEB_COPY_EXCLUDES),'--exclude=$(path)') -f - . | tar -x -C $(DEB_SOURCE) -f -
 	cd $(DEB_SOURCE) && dpkg-buildpackage -b -us -uc --jobs-try=$(JOBS)
 	rm -rf $(DEB_SOURCE)
 	lintian $(DEB_LINTIAN_OPTIONS) $(DEB_DIR)/*.changes
