@@ -1,20 +1,35 @@
 # Installing the game: the program, its pictures, a launcher that runs it in the player's
-# own directory, the desktop entry, the icons and the AppStream metadata.
+# own directory, the desktop entry, the icons, the AppStream metadata and the manual page.
 include(GNUInstallDirs)
 
-# The launcher finds the installation from its own place, so the prefix can move.
+# The game's own directory of pictures goes under TARVEL_INSTALL_GAMEDATADIR/tarvel2. The Debian
+# package sets it to share/games, with CMAKE_INSTALL_BINDIR=games and CMAKE_INSTALL_LIBEXECDIR=
+# lib/games, as the games policy wants; the desktop entry and the rest stay in the data directory.
+set(TARVEL_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR} CACHE STRING "Directory under the prefix for tarvel2/data")
+set(TARVEL_PICTURES_DIR ${TARVEL_INSTALL_GAMEDATADIR}/tarvel2/data)
+
+# The launcher finds the installation from its own place, so the prefix can move. It names
+# the pictures' place after the data directory, which is the game's own here.
 file(RELATIVE_PATH TARVEL_BIN_TO_PREFIX "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix")
-configure_file(dist/tarvel2-launcher.in ${CMAKE_BINARY_DIR}/tarvel2-launcher @ONLY)
+block()
+  set(CMAKE_INSTALL_DATADIR ${TARVEL_INSTALL_GAMEDATADIR})
+  configure_file(dist/tarvel2-launcher.in ${CMAKE_BINARY_DIR}/tarvel2-launcher @ONLY)
+endblock()
+
+# The manual page names the places of this installation.
+set(TARVEL_MAN_PICTURES ${CMAKE_INSTALL_PREFIX}/${TARVEL_PICTURES_DIR})
+set(TARVEL_MAN_LAUNCHER ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarvel2)
+configure_file(docs/tarvel2.6.in ${CMAKE_BINARY_DIR}/tarvel2.6 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tarvel2.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 if(TARGET tarvel2)
   install(TARGETS tarvel2 RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tarvel2)
 endif()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/tarvel2-launcher DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tarvel2)
-install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvel2/data FILES_MATCHING PATTERN "*.pcx")
+install(DIRECTORY data/ DESTINATION ${TARVEL_PICTURES_DIR} FILES_MATCHING PATTERN "*.pcx")
 install(FILES dist/tarvel2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/tarvel2.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME example.tarvel2.Tarvel2.metainfo.xml)
-
 
 # The icons are drawn by the artwork generator at build time.
 if(TARGET tarvel2-artwork)
@@ -37,4 +52,10 @@ endif()
 if(TARVEL_TESTS AND TARGET tarvel2 AND TARGET tarvel2-icons)
   add_test(NAME InstallAndLaunch COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(InstallAndLaunch PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "^SKIP:")
+endif()
+
+# The Debian package, built from these sources, installed into a scratch root and played.
+if(TARVEL_TESTS)
+  add_test(NAME InstallDebPackage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/deb/deb_test.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(InstallDebPackage PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

@@ -54,8 +54,7 @@ void read_table() {
     std::FILE* file = std::fopen(file_name, "rb");
     bool failed = file == nullptr;
     if (file) {
-        std::fread(read.data(), 1, sizeof read, file);
-        failed = std::ferror(file) != 0;
+        failed = std::fread(read.data(), 1, sizeof read, file) < sizeof read && std::ferror(file) != 0;
     }
     int error = errno;
     if (file) std::fclose(file);
