@@ -62,10 +62,13 @@ TARVEL2=$launcher
 start_game
 wait_window
 sleep 0.5
-# Three keys cut the three intro pictures short; "q" then quits from the menu.
+# Three keys cut the three intro pictures short; "q" then quits from the menu, and a key
+# closes the credits.
 keys space space space
 sleep 0.5
 keys q
+sleep 1
+keys space
 wait_game
 [ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS: $(cat game.err)"
 

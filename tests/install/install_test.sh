@@ -43,10 +43,13 @@ HOME=$home XDG_DATA_HOME= xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   [ -n "$window" ] || { echo "no window"; kill $game; exit 1; }
   xdotool windowfocus --sync "$window"
   sleep 0.5
-  # Three keys cut the three intro pictures short; "q" then quits from the menu.
+  # Three keys cut the three intro pictures short; "q" then quits from the menu, and a key
+  # closes the credits.
   for key in space space space; do xdotool key "$key"; sleep 0.3; done
   sleep 0.5
   xdotool key q
+  sleep 1
+  xdotool key space
   for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
   if kill -0 $game 2>/dev/null; then echo "the game did not quit"; kill $game; exit 1; fi
   wait $game

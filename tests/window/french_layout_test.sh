@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 start_x
 setxkbmap -display "$DISPLAY" fr || skip "the French layout is not available"
-start_game --record session.txt
+start_game --no-wait --record session.txt
 wait_window
 for _ in 1 2 3; do sleep 0.8; keys space; done
 sleep 1.5

@@ -1,8 +1,8 @@
 # What the window tests share: a private X server, a scratch directory with the pictures,
 # tarvel2 started without a controlling terminal, and the clean-up of everything started.
-# Usage from a test: source lib.sh TARVEL2 HEADLESS SOURCE_DIR CLOSE_WINDOW [ARTWORK]
+# Usage from a test: source lib.sh TARVEL2 HEADLESS SOURCE_DIR CLOSE_WINDOW [ARTWORK [READ_TEXT_SCREEN]]
 set -u
-TARVEL2=$1 HEADLESS=$2 SOURCE_DIR=$3 CLOSE_WINDOW=${4:-} ARTWORK=${5:-}
+TARVEL2=$1 HEADLESS=$2 SOURCE_DIR=$3 CLOSE_WINDOW=${4:-} ARTWORK=${5:-} READ_TEXT_SCREEN=${6:-}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 skip() { echo "SKIP: $*"; exit 77; }
@@ -116,6 +116,13 @@ window_shows_surface() {
     sleep 1
   done
   return 1
+}
+
+# The characters that the window's text screen shows, read back through the PC font from a
+# capture of its picture region WxH+X+Y (the whole window when the picture fills it).
+window_text() {
+  capture_window "$SCRATCH/text.png"
+  convert "$SCRATCH/text.png" -crop "$1" +repage -sample '720x400!' -depth 8 rgb:- | "$READ_TEXT_SCREEN"
 }
 
 # The size of an image as WxH.

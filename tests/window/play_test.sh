@@ -50,6 +50,10 @@ screenshot
 keys F11 alt+Return alt+KP_Enter F11
 sleep 0.3
 keys Escape
+# The credits stay until a click.
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "tarvel2 did not keep the credits"
+xdotool click 1
 wait_game
 [ "$GAME_STATUS" = 0 ] || fail "Esc in a game ended tarvel2 with $GAME_STATUS: $(cat game.err)"
 grep -q "Co-processor detected" game.out || fail "the hardware lines did not reach standard output"

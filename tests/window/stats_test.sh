@@ -5,7 +5,7 @@
 # present: how fast things are goes in the benchmarks.
 source "$(dirname "$0")/lib.sh" "$@"
 start_x
-TARVEL2_STATS=1 start_game
+TARVEL2_STATS=1 start_game --no-wait
 wait_window
 
 # Through the intro, then the menu stands still for a few seconds.
