@@ -77,7 +77,16 @@ uint64_t wall_us() {
 uint64_t next_whole_ms(uint64_t time_us) { return (time_us + 999) / 1000 * 1000; }
 
 void arrive(Arrival::Kind kind, platform::Key key, platform::MouseState mouse) {
-    machine.arrivals.push_back({next_whole_ms(pc.now_us), kind, key, mouse, last_pump_us()});
+    uint64_t time = next_whole_ms(pc.now_us);
+    // The game reads the pointer's place before its buttons, a poll apart: a button that
+    // changes with the pointer's move comes a millisecond after it, so that a click is read
+    // where it was made.
+    if (kind == Arrival::Kind::mouse && !machine.arrivals.empty()) {
+        const Arrival& last = machine.arrivals.back();
+        if (last.kind == Arrival::Kind::mouse && last.mouse.buttons != mouse.buttons && last.time_us >= time)
+            time = last.time_us + 1000;
+    }
+    machine.arrivals.push_back({time, kind, key, mouse, last_pump_us()});
 }
 
 // What the game drew goes to the window and the terminal.
