@@ -253,6 +253,9 @@ test('the keyboard button opens the system keyboard and the name typed there goe
     await page.evaluate(() => document.execCommand('delete'));
     await page.keyboard.press('b');
     await page.evaluate(() => document.getElementById('typing-form').requestSubmit());
+    // The table then shows until a key, and is saved after it.
+    await until('the table', async () => !showsNameDialog(await screenPixels(page)), 10000);
+    await page.keyboard.press('Tab');
     await until('the name kept', async () => (await keptScores()).includes('Web '), 10000);
     break;
   }
