@@ -17,9 +17,10 @@ export function dataDir() {
   return match ? match[1] : path.join(root, 'data');
 }
 
-// Serves the build as `make serve` does, on the loopback address, on a port the system picks.
-export async function serve() {
-  const server = spawn('python3', ['-u', path.join(root, 'web/serve.py'), '--bind', '127.0.0.1', '--port', '0', buildDir],
+// Serves the build (or a copy of it) as `make serve` does, on the loopback address, on a
+// port the system picks.
+export async function serve(directory = buildDir) {
+  const server = spawn('python3', ['-u', path.join(root, 'web/serve.py'), '--bind', '127.0.0.1', '--port', '0', directory],
                        { stdio: ['ignore', 'pipe', 'pipe'] });
   const port = await new Promise((resolve, reject) => {
     let seen = '';
