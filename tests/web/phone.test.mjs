@@ -104,7 +104,7 @@ function overlaps(a, b) {
 test('the loading screen shows the download, then the start-up report; nothing printed reaches the console', async () => {
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions',
-                 { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 100000 });
+                 { offline: false, latency: 150, downloadThroughput: 20000, uploadThroughput: 20000 });
   await page.goto(server.url, { waitUntil: 'commit' });
   await until('the loading screen', () => page.locator('#loading').isVisible(), 10000, 50);
   await until('the pictures coming in', () => page.evaluate(() => {
