@@ -5,8 +5,8 @@
 // The page cannot tell the menu from a game (both are the same kind of picture), so each
 // button sends one key that means nothing where it is not meant: X's "n" and Y's "h" are
 // the menu's new game and scores and nothing in a game; Start's "p" pauses a game and is
-// nothing in the menu; A's up arrow turns the piece, and in the menu opens the scores as
-// the keyboard's up arrow does.
+// nothing in the menu; A's up arrow turns the piece, and in the menu, as the keyboard's up
+// arrow, opens the scores at the next key (its second byte is an "H").
 (function() {
   if (!navigator.getGamepads) return;
 
