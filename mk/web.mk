@@ -1,22 +1,29 @@
 # The game in a web page: `make web` builds it into build-web/ (index.html, game.js,
-# game.wasm and the packed pictures, game.data), `make serve` serves it on 127.0.0.1 and
-# `make test-web` plays it in the system's Chromium.
+# game.wasm and the packed pictures, game.data; the page's scripts, manifest, icons and
+# service worker, and their gzip and brotli copies), `make serve` serves it on 127.0.0.1
+# and `make test-web` plays it in the system's Chromium.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 # Debian's Emscripten runs its tools with the first node on PATH, which must find Debian's
 # JavaScript modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
+# The app's icons are the native build's, drawn by the artwork generator.
+WEB_ICONS := $(RELEASE_DIR)/icons
+WEB_PACKAGES := emscripten brotli imagemagick g++ cmake make libpng-dev
 
 .PHONY: web serve test-web
 
 web:
-	$(call install_missing,emscripten)
-	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(call install_missing,$(WEB_PACKAGES))
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target tarvel2-icons
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVEL_ICON_DIR=$(abspath $(WEB_ICONS))
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
+# Only the game's files, compressed for a browser that takes it (web/serve.py).
 serve: web
 	@echo "Tarvel 2 is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_DIR)
+	python3 web/serve.py --bind 127.0.0.1 --port $(WEB_PORT) $(WEB_DIR)
 
 # The browser test plays the page in the system's Chromium, which it installs when it can;
 # without one it is skipped, and says so.

@@ -98,8 +98,9 @@ test('the start-up report is shown on the text screen, then the intro, skipped w
   await skipIntro();
 });
 
-test('the canvas shows the menu picture exactly, through its palette, at 4:3, with the pointer', async () => {
+test('the canvas shows the menu picture exactly, through its palette, at 4:3, with the pointer, and no touch controls', async () => {
   const box = await page.locator('#screen').boundingBox();
+  assert.equal(await page.locator('#controls').isVisible(), false);
   assert.equal(box.width / box.height, 4 / 3);
   assert.equal(differingPixels(await screenPixels(page), menu.rgb), 0);
   assert.notEqual(await pointer(), 'none');

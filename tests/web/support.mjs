@@ -17,9 +17,10 @@ export function dataDir() {
   return match ? match[1] : path.join(root, 'data');
 }
 
-// Serves the build on the loopback address, on a port the system picks.
-export async function serve() {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0', '--directory', buildDir],
+// Serves the build (or a copy of it) as `make serve` does, on the loopback address, on a
+// port the system picks.
+export async function serve(directory = buildDir) {
+  const server = spawn('python3', ['-u', path.join(root, 'web/serve.py'), '--bind', '127.0.0.1', '--port', '0', directory],
                        { stdio: ['ignore', 'pipe', 'pipe'] });
   const port = await new Promise((resolve, reject) => {
     let seen = '';
@@ -35,7 +36,7 @@ export async function serve() {
     server.on('exit', (code) => reject(new Error('the web server ended with ' + code + ': ' + seen)));
   });
   server.stderr.resume();
-  return { url: `http://127.0.0.1:${port}/index.html`, stop: () => server.kill() };
+  return { url: `http://127.0.0.1:${port}/index.html`, origin: `http://127.0.0.1:${port}`, stop: () => server.kill() };
 }
 
 export function chromiumPath() {
@@ -48,8 +49,9 @@ export function chromiumPath() {
   return null;
 }
 
-// The system's Chromium, headless, in a profile of its own that lives as long as the test.
-export async function launch() {
+// The system's Chromium, headless, in a profile of its own that lives as long as the test;
+// options (a phone's viewport and touch screen) go to its context.
+export async function launch(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvel2-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -58,6 +60,7 @@ export async function launch() {
            '--disable-component-update', '--disable-sync'],
     viewport: { width: 1280, height: 960 },
     deviceScaleFactor: 1,
+    ...options,
   });
   return {
     context,
