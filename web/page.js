@@ -1,5 +1,7 @@
-// The page side of the browser backend: the canvas that shows the surface at 4:3, the
-// 80x25 text screen, the pointer and the line for the player's problems.
+// The page side of the browser backend: the canvas that shows the surface or the 80x25 text
+// screen at 4:3, the pointer and the line for the player's problems. The text screen is drawn
+// as the VGA drew it: cells of 9x16 pixels in the PC font; its characters are also kept as
+// text in the page (hidden), for whoever reads the page rather than looks at it.
 mergeInto(LibraryManager.library, {
   $TarvelPage: {
     machine: null,
@@ -7,15 +9,23 @@ mergeInto(LibraryManager.library, {
     context: null,
     picture: null,         // the surface, 320x200, as last shown
     pictureContext: null,
+    textPicture: null,     // the text screen, 720x400, as last shown
+    textContext: null,
+    textImage: null,
     text: null,
     problems: null,
-    colours: [],           // the 16 text colours, as CSS colours
+    colours: [],           // the 16 text colours, as [red, green, blue]
+    font: null,            // 256 glyphs of 16 rows, bit 7 the leftmost pixel
     glyphs: [],            // the character each code page 437 byte shows
+    cells: null,           // the text screen's cells as last shown, and its cursor
+    cursorColumn: -1,
+    cursorRow: -1,
+    cursorLit: true,
+    pictureHeight: 0,      // the picture's rectangle's height, in CSS pixels
     pending: null,         // what the next animation frame shows
     frameAsked: false,
     mode: '',
     blink: 0,
-    textLaidOut: false,    // the text screen's size is known once it shows text
 
     // The picture's rectangle: the largest 4:3 that fits, centred. The canvas holds the
     // surface scaled up by a whole number with nearest-pixel sampling, at least as tall
@@ -32,63 +42,79 @@ mergeInto(LibraryManager.library, {
       place(P.canvas);
       P.canvas.style.width = w + 'px';
       P.canvas.style.height = h + 'px';
-      var scale = Math.max(1, Math.ceil(h * (window.devicePixelRatio || 1) / 200));
-      if (P.canvas.width !== 320 * scale || P.canvas.height !== 200 * scale) {
-        P.canvas.width = 320 * scale;
-        P.canvas.height = 200 * scale;
-      }
+      P.pictureHeight = h;
       P.drawPicture();
-      // The text screen fills the same rectangle, whatever the font's proportions.
-      place(P.text);
-      P.text.style.transform = '';
-      var naturalWidth = P.text.offsetWidth, naturalHeight = P.text.offsetHeight;
-      if (naturalWidth > 0 && naturalHeight > 0)
-        P.text.style.transform = 'scale(' + w / naturalWidth + ',' + h / naturalHeight + ')';
     },
 
+    // The shown mode's source, scaled up by a whole number to the canvas.
     drawPicture: function() {
       var P = TarvelPage;
+      var source = P.mode === 'text' ? P.textPicture : P.picture;
+      var scale = Math.max(1, Math.ceil(P.pictureHeight * (window.devicePixelRatio || 1) / source.height));
+      if (P.canvas.width !== source.width * scale || P.canvas.height !== source.height * scale) {
+        P.canvas.width = source.width * scale;
+        P.canvas.height = source.height * scale;
+      }
       P.context.imageSmoothingEnabled = false;
-      P.context.drawImage(P.picture, 0, 0, P.canvas.width, P.canvas.height);
+      P.context.drawImage(source, 0, 0, P.canvas.width, P.canvas.height);
+    },
+
+    // One cell into the text picture: the glyph's 8 columns, then a ninth that is the
+    // background, or for the line-drawing characters a copy of the eighth; the cursor is the
+    // cell's two bottom rows in its foreground.
+    drawCell: function(x, y) {
+      var P = TarvelPage;
+      var i = (y * 80 + x) * 3, character = P.cells[i];
+      var fore = P.colours[P.cells[i + 1] & 15], back = P.colours[P.cells[i + 2] & 7];
+      var cursor = P.cursorLit && x === P.cursorColumn && y === P.cursorRow;
+      var data = P.textImage.data, glyph = character * 16;
+      for (var row = 0; row < 16; ++row) {
+        var bits = P.font[glyph + row];
+        var line = cursor && row >= 14 ? 0x1FF : bits << 1 | ((character & 0xE0) === 0xC0 ? bits & 1 : 0);
+        var at = ((y * 16 + row) * 720 + x * 9) * 4;
+        for (var column = 0; column < 9; ++column, at += 4) {
+          var colour = line & (0x100 >> column) ? fore : back;
+          data[at] = colour[0];
+          data[at + 1] = colour[1];
+          data[at + 2] = colour[2];
+          data[at + 3] = 255;
+        }
+      }
     },
 
     setMode: function(mode) {
       var P = TarvelPage;
       if (P.mode === mode) return;
       P.mode = mode;
-      P.canvas.style.visibility = mode === 'graphics' ? 'visible' : 'hidden';
-      P.text.style.visibility = mode === 'text' ? 'visible' : 'hidden';
+      P.canvas.style.visibility = 'visible';
       document.body.dataset.mode = mode;
       // The text screen's cursor blinks, as the PC's did; nothing blinks while it is hidden.
       clearInterval(P.blink);
       if (mode === 'text') P.blink = setInterval(function() {
-        var cursor = P.text.querySelector('.cursor');
-        if (cursor) cursor.classList.toggle('blink');
-      }, 240);
+        P.cursorLit = !P.cursorLit;
+        if (!P.cells || P.cursorColumn >= 80 || P.cursorRow >= 25) return;
+        P.drawCell(P.cursorColumn, P.cursorRow);
+        P.textContext.putImageData(P.textImage, 0, 0);
+        P.drawPicture();
+      }, 16000 / 70);
     },
 
     showText: function(cells, column, row) {
       var P = TarvelPage;
-      var screen = document.createDocumentFragment();
+      P.cells = cells;
+      P.cursorColumn = column;
+      P.cursorRow = row;
+      var lines = [];
       for (var y = 0; y < 25; ++y) {
-        var run = null, runStyle = '';
+        var line = '';
         for (var x = 0; x < 80; ++x) {
-          var i = (y * 80 + x) * 3;
-          var cursor = x === column && y === row;
-          var style = cells[i + 1] + ',' + cells[i + 2] + (cursor ? ',cursor' : '');
-          if (run === null || style !== runStyle) {
-            run = document.createElement('span');
-            run.style.color = P.colours[cells[i + 1] & 15];
-            run.style.backgroundColor = P.colours[cells[i + 2] & 7];
-            if (cursor) run.className = 'cursor';
-            screen.appendChild(run);
-            runStyle = style;
-          }
-          run.textContent += P.glyphs[cells[i]];
+          P.drawCell(x, y);
+          line += P.glyphs[cells[(y * 80 + x) * 3]];
         }
-        if (y < 24) screen.appendChild(document.createTextNode('\n'));
+        lines.push(line);
       }
-      P.text.replaceChildren(screen);
+      P.textContext.putImageData(P.textImage, 0, 0);
+      P.text.textContent = lines.join('\n');
     },
 
     animationFrame: function() {
@@ -102,10 +128,7 @@ mergeInto(LibraryManager.library, {
       } else {
         P.showText(pending.cells, pending.column, pending.row);
         P.setMode('text');
-        if (!P.textLaidOut) {
-          P.textLaidOut = true;
-          P.layout();
-        }
+        P.drawPicture();
       }
     },
 
@@ -124,7 +147,7 @@ mergeInto(LibraryManager.library, {
   },
 
   web_page_open__deps: ['$TarvelPage'],
-  web_page_open: function(textColours, glyphs) {
+  web_page_open: function(textColours, font, glyphs) {
     var P = TarvelPage;
     P.machine = document.getElementById('machine');
     P.canvas = document.getElementById('screen');
@@ -135,15 +158,20 @@ mergeInto(LibraryManager.library, {
     P.picture.width = 320;
     P.picture.height = 200;
     P.pictureContext = P.picture.getContext('2d');
+    P.textPicture = document.createElement('canvas');
+    P.textPicture.width = 720;
+    P.textPicture.height = 400;
+    P.textContext = P.textPicture.getContext('2d');
+    P.textImage = P.textContext.createImageData(720, 400);
     for (var i = 0; i < 16; ++i) {
       var c = textColours + i * 3;
-      P.colours.push('rgb(' + HEAPU8[c] + ',' + HEAPU8[c + 1] + ',' + HEAPU8[c + 2] + ')');
+      P.colours.push([HEAPU8[c], HEAPU8[c + 1], HEAPU8[c + 2]]);
     }
+    P.font = HEAPU8.slice(font, font + 256 * 16);
     for (var b = 0; b < 256; ++b) P.glyphs.push(String.fromCodePoint(HEAPU32[(glyphs >> 2) + b]));
     // The right button belongs to the game, not to the browser's menu.
     P.canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     window.addEventListener('resize', P.layout);
-    if (document.fonts) document.fonts.ready.then(P.layout);
     P.setMode('text');
     P.layout();
   },

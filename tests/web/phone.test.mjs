@@ -166,7 +166,7 @@ test('taps on the controls skip the intro and do nothing in the menu', async () 
 
 // A tap is a press and a release at once; the menu sees it once it keeps a press that
 // came and went between two of its passes.
-test('a tap on "Nouvelle partie" starts a game', { todo: 'the menu may miss a press released at once' }, async () => {
+test('a tap on "Nouvelle partie" starts a game', async () => {
   await tapPicture(100, 88);
   await until('the play field', showsPlayField, 5000);
 });

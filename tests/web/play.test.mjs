@@ -172,7 +172,9 @@ test('a left click on "Nouvelle partie" starts a game; Esc in it ends the progra
   await click(60, 88, 'left');
   await click(100, 88, 'right');
   assert.equal(differingPixels(await screenPixels(page), menu.rgb), 0, 'only a left click on an entry acts');
-  await click(100, 88, 'left');
+  // An instant click, the button down and up at once, as a touchpad's tap: the driver keeps it.
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.click(box.x + 100.5 * box.width / 320, box.y + 88.5 * box.height / 200);
   await until('the play field', async () => differingPixels(await screenPixels(page), playField.rgb) < 0.25 * 320 * 200, 10000);
   await press('Escape');
   await until('the end of the program', () => page.evaluate(() => document.body.dataset.ended === '0'), 10000);

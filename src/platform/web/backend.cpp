@@ -13,8 +13,10 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/pc.h"
+#include "platform/pc_font.h"
 #include "platform/vga_palette.h"
 #include "platform/text_console.h"
+#include "platform/text_screen.h"
 #include "platform/vga_palette.h"
 #include "platform/web/files.h"
 #include "platform/web/keys.h"
@@ -146,11 +148,10 @@ EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
 
 void open_page() {
     uint8_t text_colours[16][3];
-    for (int i = 0; i < 16; ++i)
-        for (int c = 0; c < 3; ++c) text_colours[i][c] = platform::palette_component_8bit(platform::pc_colours[i][c]);
+    platform::text_screen_colours(text_colours);
     uint32_t glyphs[256];
     for (int i = 0; i < 256; ++i) glyphs[i] = platform::cp437_to_unicode(static_cast<uint8_t>(i));
-    web_page_open(&text_colours[0][0], glyphs);
+    web_page_open(&text_colours[0][0], &platform::pc_font[0][0], glyphs);
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_key_down);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);

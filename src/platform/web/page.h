@@ -6,9 +6,9 @@
 
 extern "C" {
 
-// Sets the page up: the 16 colours of the text screen (8-bit red, green, blue) and the
-// character that each code page 437 byte shows.
-void web_page_open(const uint8_t* text_colours, const uint32_t* glyphs);
+// Sets the page up: the 16 colours of the text screen (8-bit red, green, blue), the PC font
+// (256 glyphs of 16 rows) and the character that each code page 437 byte shows.
+void web_page_open(const uint8_t* text_colours, const uint8_t* font, const uint32_t* glyphs);
 // Graphics mode, showing this 320x200 picture in 8-bit red, green, blue and alpha.
 void web_page_show_frame(const uint8_t* rgba);
 // Text mode, showing these 80x25 cells (a byte, a foreground, a background each) with
