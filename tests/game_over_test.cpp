@@ -35,7 +35,9 @@ protected:
         load_textures(0);
         video_init();
         show_picture("data/fond.pcx");
+        // The table as the start-up report leaves it, in memory and in the file.
         high_scores = ts::default_table();
+        ts::write_table_file(ts::table_bytes(high_scores));
         for (int c = 0; c < BOARD_COLUMNS; ++c)
             for (int r = 0; r < 5; ++r) game.board[c][r] = static_cast<uint8_t>(1 + (c + r) % 4);
         game.score = 0;

@@ -6,6 +6,7 @@
 
 #include "display/pcx.h"
 #include "display/video.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -27,21 +28,35 @@ uint8_t measure_bitmap(FILE* file, const Image& image) {
 
 // Decodes the sheet's pixel stream and keeps the rectangle's pixels. Decoding ends after
 // the rectangle's bottom row, or earlier at the end of the file; pixels never decoded stay 0.
+// A run may go on over the ends of rows: it is kept a row's piece at a time.
 void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
     // right - left and bottom - top are below 2^32, so the unsigned sizes are always the true ones.
     const uint32_t width = static_cast<uint32_t>(image.width);
     const size_t size = size_t{width} * static_cast<uint32_t>(image.height);
     image.pixels = new uint8_t[size]();
     if (std::fseek(file, pcx_pixels_offset, SEEK_SET) != 0) return;
-    const uint32_t end = (static_cast<uint32_t>(image.bottom) + 1) * picture_width;
-    uint32_t n = 0;
+    // The rectangle lies within the picture: 0 <= left <= right < picture_width, 0 <= top <= bottom.
+    const uint32_t left = static_cast<uint32_t>(image.left);
+    const uint32_t right = static_cast<uint32_t>(image.right);
+    const uint32_t top = static_cast<uint32_t>(image.top);
+    const uint32_t bottom = static_cast<uint32_t>(image.bottom);
+    uint32_t column = 0;
+    uint32_t row = 0;
     PcxRun run;
-    while (n < end && pcx_read_run(file, run)) {
-        for (uint32_t k = 0; k < run.count && n < end; ++k, ++n) {
-            int64_t column = n % picture_width;
-            int64_t row = n / picture_width;
-            if (column < image.left || column > image.right || row < image.top) continue;
-            image.pixels[size_t(row - image.top) * width + size_t(column - image.left)] = run.colour;
+    while (row <= bottom && pcx_read_run(file, run)) {
+        uint32_t pending = run.count;
+        while (pending > 0 && row <= bottom) {
+            uint32_t count = std::min(pending, picture_width - column);
+            uint32_t first = std::max(column, left);
+            uint32_t last = std::min(column + count - 1, right);
+            if (row >= top && first <= last)
+                std::memset(image.pixels + size_t(row - top) * width + (first - left), run.colour, last - first + 1);
+            pending -= count;
+            column += count;
+            if (column == picture_width) {
+                column = 0;
+                ++row;
+            }
         }
     }
 }
@@ -49,7 +64,6 @@ void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
 uint8_t read_image(FILE* file, Image& image, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     uint8_t head[2] = {};
     size_t got = std::fread(head, 1, sizeof head, file);
-    // A directory opens and then fails its first read: it cannot be opened as a sheet either.
     if (std::ferror(file)) return IMAGE_CANNOT_OPEN;
     image.left = std::min(x1, x2);
     image.right = std::max(x1, x2);
@@ -88,7 +102,7 @@ Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y
     image.file_name = name;
     image.transparent = transparent;
     image.key_colour = key_colour;
-    FILE* file = std::fopen(name, "rb");
+    FILE* file = platform::open_regular_file(name);
     if (!file) {
         image.status = IMAGE_CANNOT_OPEN;
         return image;
