@@ -36,12 +36,16 @@ void cut_file(const std::string& path, size_t size) {
     write_text(path, bytes.substr(0, std::min(size, bytes.size())));
 }
 
-// Hands the scratch directory, and everything in it, to the ordinary user.
+// Hands the scratch directory, and everything root made in it, to the ordinary user; what
+// a test gave to yet another user stays theirs.
 void give_to_nobody(const fs::path& directory) {
     if (lchown(directory.c_str(), nobody, nobody) != 0) throw std::runtime_error("cannot chown " + directory.string());
-    for (const auto& entry : fs::recursive_directory_iterator(directory))
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        struct stat status;
+        if (lstat(entry.path().c_str(), &status) == 0 && status.st_uid != 0) continue;
         if (lchown(entry.path().c_str(), nobody, nobody) != 0)
             throw std::runtime_error("cannot chown " + entry.path().string());
+    }
 }
 
 // Reads both pipes to their ends; pipes, unlike files, are not bound by the file size limit.
