@@ -7,7 +7,7 @@ TEST_DIR := $(BUILD_DIR)/test
 JOBS ?= $(shell nproc)
 
 BUILD_PACKAGES := g++ cmake make pkg-config libgtest-dev libpng-dev libsdl2-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) xvfb xauth xdotool x11-xkb-utils imagemagick
+TEST_PACKAGES := $(BUILD_PACKAGES) xvfb xauth xdotool x11-xkb-utils imagemagick strace
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
