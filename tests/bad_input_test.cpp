@@ -159,6 +159,7 @@ constexpr DamageOutcome damage_outcomes[] = {
     {Damage::one_bit, Shown::not_pcx, Images::drawn},
     {Damage::directory, Shown::cannot_open, Images::no_pixels},
     {Damage::unreadable, Shown::cannot_open, Images::no_pixels},
+    {Damage::pipe, Shown::cannot_open, Images::no_pixels},
 };
 
 void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.name; }

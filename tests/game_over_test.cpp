@@ -173,4 +173,15 @@ TEST_F(GameOverTest, KeyDuringTheFillCutsTheWaitAndAHeldByteIsTyped) {
     }
 }
 
+// The table is saved as soon as the name is in: a program ended while the new table is
+// shown (the window closed, a signal) has already kept the entry.
+TEST_F(GameOverTest, EntryIsSavedBeforeTheTableWaits) {
+    fresh("wait 1000\nkey up\nwait 6000\ntype bc\nkey enter");
+    game.score = 5000;
+    EXPECT_ANY_THROW(game_over_sequence());  // the script ends while the table waits
+    HighScoreTable expected = ts::default_table();
+    expected[9] = ts::score_entry(5000, 7, "Hbc           ");
+    EXPECT_EQ(ts::read_file("highscor.dat"), ts::table_bytes(expected));
+}
+
 }  // namespace

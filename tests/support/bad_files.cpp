@@ -88,6 +88,7 @@ const char* damage_name(Damage damage) {
         case Damage::one_bit: return "one_bit_pcx";
         case Damage::directory: return "a_directory";
         case Damage::unreadable: return "unreadable";
+        case Damage::pipe: return "a_pipe";
     }
     return "?";
 }
@@ -112,6 +113,10 @@ void damage_picture(const std::string& path, Damage damage) {
             fs::create_directory(path);
             break;
         case Damage::unreadable: fs::permissions(path, fs::perms::none); break;
+        case Damage::pipe:
+            fs::remove(path);
+            if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("cannot make a pipe at " + path);
+            break;
     }
 }
 
