@@ -28,7 +28,6 @@ uint8_t measure_bitmap(FILE* file, const Image& image) {
 
 // Decodes the sheet's pixel stream and keeps the rectangle's pixels. Decoding ends after
 // the rectangle's bottom row, or earlier at the end of the file; pixels never decoded stay 0.
-// A run may go on over the ends of rows: it is kept a row's piece at a time.
 void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
     // right - left and bottom - top are below 2^32, so the unsigned sizes are always the true ones.
     const uint32_t width = static_cast<uint32_t>(image.width);
@@ -39,25 +38,30 @@ void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
     const uint32_t left = static_cast<uint32_t>(image.left);
     const uint32_t right = static_cast<uint32_t>(image.right);
     const uint32_t top = static_cast<uint32_t>(image.top);
-    const uint32_t bottom = static_cast<uint32_t>(image.bottom);
-    uint32_t column = 0;
-    uint32_t row = 0;
-    PcxRun run;
-    while (row <= bottom && pcx_read_run(file, run)) {
-        uint32_t pending = run.count;
-        while (pending > 0 && row <= bottom) {
-            uint32_t count = std::min(pending, picture_width - column);
-            uint32_t first = std::max(column, left);
-            uint32_t last = std::min(column + count - 1, right);
-            if (row >= top && first <= last)
+    // Pixels are counted from the picture's first; the rows above the rectangle are only counted.
+    const uint64_t start = uint64_t{top} * picture_width;
+    const uint64_t end = (uint64_t(static_cast<uint32_t>(image.bottom)) + 1) * picture_width;
+    uint64_t n = 0;
+    PcxRun run{};
+    while (n <= start && pcx_read_run(file, run)) n += run.count;
+    if (n <= start) return;
+    // The run that reached the top row, then the rest.
+    uint64_t from = std::max(n - run.count, start);
+    for (;;) {
+        // A run may go on over the ends of rows: it is kept a row's piece at a time.
+        for (uint64_t to = std::min(n, end); from < to;) {
+            const uint32_t row = static_cast<uint32_t>(from / picture_width);
+            const uint32_t column = static_cast<uint32_t>(from % picture_width);
+            const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(to - from, picture_width - column));
+            const uint32_t first = std::max(column, left);
+            const uint32_t last = std::min(column + count - 1, right);
+            if (first <= last)
                 std::memset(image.pixels + size_t(row - top) * width + (first - left), run.colour, last - first + 1);
-            pending -= count;
-            column += count;
-            if (column == picture_width) {
-                column = 0;
-                ++row;
-            }
+            from += count;
         }
+        if (n >= end || !pcx_read_run(file, run)) return;
+        from = n;
+        n += run.count;
     }
 }
 

@@ -25,8 +25,8 @@ std::FILE* open_regular_file(const char* name) {
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat status;
+    // Reading an ordinary file never waits, with O_NONBLOCK or without: it may stay set.
     int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? 0 : EINVAL;
-    if (error == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
     std::FILE* file = error == 0 ? fdopen(fd, "rb") : nullptr;
     if (file) return file;
     if (error == 0) error = errno;
