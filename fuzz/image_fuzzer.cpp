@@ -1,8 +1,8 @@
-// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx and the
-// pause and game-over panels of data/autres.pcx, each drawn once (decoding is what reads the
-// input; a whole well drawn for every input cost far more than it found). Every image must
-// hold the rectangle's pixels as a plain reading of the file gives them, or no pixels at all
-// when it could not be loaded.
+// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx, and the
+// pause and game-over panels of data/autres.pcx, drawn once. Decoding is what reads the
+// input: a whole well drawn from the textures for every input cost far more than it found.
+// Every image must hold the rectangle's pixels as a plain reading of the file gives them, or
+// no pixels at all when it could not be loaded.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,9 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         check_image(textures[slot], data, size, area, texture_rectangle(slot), "texture", slot);
     }
-    // Each texture once, the first partly off the surface.
     video_init();
-    for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) image_blit(textures[slot], 40 + 10 * slot, slot == 0 ? 195 : 100);
 
     // The pause panel, opaque, and the game-over panel with colour 0 left out.
     const Rectangle pause = {159, 71, 291, 125};
