@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,32 +90,40 @@ void picture_size(const uint8_t* data, size_t size, uint32_t& width, uint32_t& h
 
 namespace {
 
-// Pixel n of colour c at (n mod width, n div width), for n from 0 while n < width * height,
-// until the data ends or pixel returns false.
-template <typename Pixel>
-void for_each_pixel(const uint8_t* data, size_t size, uint32_t width, uint32_t height, Pixel pixel) {
-    if (width == 0 || height == 0) return;
-    uint32_t column = 0;
-    uint32_t row = 0;
-    auto next = [&](uint8_t colour) {
-        bool more = pixel(column, row, colour);
-        if (++column == width) {
-            column = 0;
-            ++row;
-        }
-        return more && row < height;
-    };
-    for (size_t at = 128; at < size;) {
+// Runs of the stream: count pixels of one colour from pixel n, pixel n lying at
+// (n mod width, n div width), for n below width * height, until the data ends or run returns
+// false. A run is cut at the picture's last pixel.
+template <typename Run>
+void for_each_run(const uint8_t* data, size_t size, uint32_t width, uint32_t height, Run run) {
+    const uint64_t pixel_count = uint64_t{width} * height;
+    uint64_t n = 0;
+    for (size_t at = 128; at < size && n < pixel_count;) {
         uint8_t byte = data[at++];
-        if (byte < 0xC0) {
-            if (!next(byte)) return;
-            continue;
+        uint64_t count = 1;
+        uint8_t colour = byte;
+        if (byte >= 0xC0) {
+            if (at >= size) return;
+            count = byte - 0xC0;
+            colour = data[at++];
         }
-        if (at >= size) return;
-        uint8_t colour = data[at++];
-        for (int k = 0; k < byte - 0xC0; ++k)
-            if (!next(colour)) return;
+        count = std::min(count, pixel_count - n);
+        if (count > 0 && !run(n, count, colour)) return;
+        n += count;
     }
+}
+
+// The rows of the picture that a run covers, each as its first column, its row and its
+// length, while row returns true.
+template <typename Row>
+bool for_each_row_of_run(uint64_t n, uint64_t count, uint32_t width, Row row) {
+    for (uint64_t end = n + count; n < end;) {
+        uint64_t y = n / width;
+        uint64_t x = n % width;
+        uint64_t length = std::min<uint64_t>(width - x, end - n);
+        if (!row(x, y, length)) return false;
+        n += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -123,12 +133,17 @@ std::vector<uint8_t> reference_surface(const uint8_t* data, size_t size, int32_t
     uint32_t width = 320;
     uint32_t height = 200;
     picture_size(data, size, width, height);
-    for_each_pixel(data, size, width, height, [&](uint32_t column, uint32_t row, uint8_t colour) {
-        int64_t sx = int64_t{x} + column;
-        int64_t sy = int64_t{y} + row;
-        if (sx >= 0 && sx < platform::surface_width && sy >= 0 && sy < platform::surface_height)
-            surface[sy * platform::surface_width + sx] = colour;
-        return sy < platform::surface_height;
+    if (width == 0) return surface;
+    for_each_run(data, size, width, height, [&](uint64_t n, uint64_t count, uint8_t colour) {
+        return for_each_row_of_run(n, count, width, [&](uint64_t column, uint64_t row, uint64_t length) {
+            int64_t sy = int64_t{y} + int64_t(row);
+            if (sy >= platform::surface_height) return false;
+            int64_t left = std::max<int64_t>(int64_t{x} + int64_t(column), 0);
+            int64_t right = std::min<int64_t>(int64_t{x} + int64_t(column + length), platform::surface_width);
+            if (sy >= 0 && left < right)
+                std::memset(&surface[size_t(sy) * platform::surface_width + size_t(left)], colour, size_t(right - left));
+            return true;
+        });
     });
     return surface;
 }
@@ -138,9 +153,14 @@ std::vector<uint8_t> reference_area(const uint8_t* data, size_t size, int32_t co
     uint32_t width = 0;
     uint32_t height = 0;
     picture_size(data, size, width, height);
-    for_each_pixel(data, size, width, height, [&](uint32_t column, uint32_t row, uint8_t colour) {
-        if (int64_t{column} < columns && int64_t{row} < rows) pixels[size_t(row) * size_t(columns) + column] = colour;
-        return int64_t{row} < rows;
+    if (width == 0) return pixels;
+    for_each_run(data, size, width, height, [&](uint64_t n, uint64_t count, uint8_t colour) {
+        return for_each_row_of_run(n, count, width, [&](uint64_t column, uint64_t row, uint64_t length) {
+            if (row >= uint64_t(rows)) return false;
+            uint64_t right = std::min<uint64_t>(column + length, uint64_t(columns));
+            if (column < right) std::memset(&pixels[size_t(row) * size_t(columns) + column], colour, size_t(right - column));
+            return true;
+        });
     });
     return pixels;
 }

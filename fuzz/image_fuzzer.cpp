@@ -1,7 +1,8 @@
-// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx, drawn as
-// the well, the preview and the counters draw them, and the pause and game-over panels of
-// data/autres.pcx. Every image must hold the rectangle's pixels as a plain reading of the
-// file gives them, or no pixels at all when it could not be loaded.
+// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx, and the
+// pause and game-over panels of data/autres.pcx, drawn once. Decoding is what reads the
+// input: a whole well drawn from the textures for every input cost far more than it found.
+// Every image must hold the rectangle's pixels as a plain reading of the file gives them, or
+// no pixels at all when it could not be loaded.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,8 +11,6 @@
 #include "display/textures.h"
 #include "display/video.h"
 #include "fuzz_support.h"
-#include "game/board_render.h"
-#include "game/game_state.h"
 
 namespace {
 
@@ -45,22 +44,24 @@ constexpr int32_t area_columns = 315;
 constexpr int32_t area_rows = 195;
 
 void check_image(const Image& image, const uint8_t* data, size_t size, const std::vector<uint8_t>& area,
-                 const Rectangle& r, const std::string& what) {
+                 const Rectangle& r, const char* kind, int slot = -1) {
+    // The name is made only for a fault: strings for every image of every input cost.
+    auto what = [&] { return std::string(kind) + (slot >= 0 ? " " + std::to_string(slot) : ""); };
     uint8_t status = expected_status(data, size, r);
     if (image.status != status)
-        fuzz::fault(what + ": status " + std::to_string(image.status) + ", expected " + std::to_string(status));
+        fuzz::fault(what() + ": status " + std::to_string(image.status) + ", expected " + std::to_string(status));
     const bool bitmap = size >= 2 && data[0] == 'B' && data[1] == 'M';
     if (status != IMAGE_LOADED || bitmap) {
-        if (image.pixels) fuzz::fault(what + ": an image that was not read has pixels");
+        if (image.pixels) fuzz::fault(what() + ": an image that was not read has pixels");
         return;
     }
-    if (!image.pixels) fuzz::fault(what + ": a loaded image has no pixels");
-    if (image.width != r.x2 - r.x1 + 1 || image.height != r.y2 - r.y1 + 1) fuzz::fault(what + ": wrong size");
+    if (!image.pixels) fuzz::fault(what() + ": a loaded image has no pixels");
+    if (image.width != r.x2 - r.x1 + 1 || image.height != r.y2 - r.y1 + 1) fuzz::fault(what() + ": wrong size");
     const int32_t width = r.x2 - r.x1 + 1;
     for (int32_t y = r.y1; y <= r.y2; ++y)
         if (std::memcmp(&area[size_t(y) * area_columns + size_t(r.x1)], &image.pixels[size_t(y - r.y1) * width],
                         size_t(width)) != 0)
-            fuzz::fault(what + ": wrong pixels in row " + std::to_string(y));
+            fuzz::fault(what() + ": wrong pixels in row " + std::to_string(y));
 }
 
 Rectangle texture_rectangle(int slot) {
@@ -69,27 +70,6 @@ Rectangle texture_rectangle(int slot) {
     if (slot == TEXTURE_JOKER) return {21, 1, 30, 10};
     int d = slot - TEXTURE_DIGIT;
     return {8 * d + 1, 57, 8 * d + 9, 66};
-}
-
-// Everything the game draws from the textures, on a well holding every cell code.
-void draw_game_screen() {
-    video_init();
-    for (int c = 0; c < BOARD_COLUMNS; ++c)
-        for (int r = 0; r < BOARD_ROWS; ++r) game.board[c][r] = static_cast<uint8_t>((c + r) % 6);
-    game.next = {1, 2, 3};
-    game.current = {4, 1, 2};
-    game.column = 7;
-    game.row = 18;
-    game.score = 1234567890;
-    game.level = 100;
-    game.cleared_count = 255;
-    draw_board();
-    draw_preview();
-    draw_piece();
-    erase_piece();
-    draw_score();
-    draw_level();
-    draw_cleared_count();
 }
 
 }  // namespace
@@ -107,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (textures[slot].pixels || textures[slot].file_name) fuzz::fault("a reserved slot was loaded");
             continue;
         }
-        check_image(textures[slot], data, size, area, texture_rectangle(slot), "texture " + std::to_string(slot));
+        check_image(textures[slot], data, size, area, texture_rectangle(slot), "texture", slot);
     }
-    draw_game_screen();
+    video_init();
 
     // The pause panel, opaque, and the game-over panel with colour 0 left out.
     const Rectangle pause = {159, 71, 291, 125};
@@ -122,5 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_image(panel, data, size, area, over, "game-over panel");
     image_blit(panel, 81, 50);
     image_release(panel);
+    // Nothing of the input's stays allocated, or libFuzzer looks for a leak after every input.
+    textures_reset();
     return 0;
 }

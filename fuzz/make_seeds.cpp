@@ -1,6 +1,7 @@
-// Writes the seed corpora of the three fuzzers into DIR/pcx, DIR/image and DIR/high_scores:
-// the project's own pictures, pictures of many sizes and kinds, files cut short, foreign
-// files, and score files of every length that matters.
+// Writes the seed corpora of the fuzzers into DIR/pcx, DIR/image, DIR/high_scores and
+// DIR/headless_script: the project's own pictures, pictures of many sizes and kinds, files
+// cut short, foreign files, score files of every length that matters, and scripts. The
+// small ones are kept in fuzz/corpus.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -142,6 +143,18 @@ void score_seeds() {
     seed("high_scores", "names-without-end.dat", odd_names);
 }
 
+void script_seeds() {
+    auto text = [](const std::string& name, const std::string& script) {
+        seed("headless_script", name, Bytes(script.begin(), script.end()));
+    };
+    text("session.txt", "wait 1\ndump report\nwait 200\nkey space\nwait 500\nkey n\nkey + + -\ntype Zz\n"
+                        "key enter x q\nmouse 100 50 1\nwait 20\nmouse 0 0 0\n");
+    text("keys.txt", "key esc f1 f12 up down left right enter backspace tab byte:0 byte:255 scan:59\n");
+    text("comments.txt", "# a comment\n\n   wait 0\r\nwait 18446744073709551615\n");
+    text("bad-line.txt", "wait 10\nkey nothing-of-the-kind\n");
+    text("bad-mouse.txt", "mouse 640 200 4\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,8 +164,9 @@ int main(int argc, char** argv) {
     }
     out = fs::absolute(argv[1]);
     fuzz::InScratch scratch;
-    picture_seeds("pcx", 131072);
-    picture_seeds("image", 65536);
+    picture_seeds("pcx", 8192);
+    picture_seeds("image", 4096);
     score_seeds();
+    script_seeds();
     return 0;
 }

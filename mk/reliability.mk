@@ -1,4 +1,4 @@
-# Reliability: the fuzzers of the picture and score readers, and the long soak.
+# Reliability: the fuzzers of the picture, score and script readers, and the long soak.
 #   make fuzz FUZZ_SECONDS=60    each fuzzer for that many seconds (a crash, a leak, a check
 #                                that fails or an input slower than FUZZ_TIMEOUT fails the run)
 #   make soak SOAK_GAMES=1000    whole games with random keys and clicks, under the sanitizers
@@ -7,10 +7,13 @@ FUZZ_DIR ?= $(BUILD_DIR)/fuzz
 FUZZ_SECONDS ?= 60
 # Seconds one input may take before it counts as a hang. The slowest inputs there can be (the
 # longest file of the longest runs under a header that claims 65535 x 65535 pixels) take
-# under a second with the fuzzers' instrumentation.
+# far under a second with the fuzzers' instrumentation.
 FUZZ_TIMEOUT ?= 5
-FUZZERS := pcx image high_scores
+FUZZERS := pcx image high_scores headless_script
 FUZZ_PACKAGES := clang libclang-rt-14-dev cmake make pkg-config libpng-dev
+# The scratch directory of the inputs: in memory where the machine has it, so that the
+# score file's flush to disk costs nothing.
+FUZZ_TMPDIR ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
 
 SOAK_GAMES ?= 1000
 SOAK_SEED ?= 1
@@ -22,18 +25,19 @@ fuzz-build:
 	CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
-# The corpus grows in $(FUZZ_DIR)/corpus across runs; crash inputs land in $(FUZZ_DIR)/artifacts.
-# Pictures may be up to 128 KiB and sheets up to 64 KiB, so that the game's own are seeds as they are.
+# The corpus grows in $(FUZZ_DIR)/corpus across runs from the seeds kept in fuzz/corpus (made by
+# make_seeds); crash inputs land in $(FUZZ_DIR)/artifacts. The longest inputs are of the sizes
+# the game reads: a full-screen picture of 8 KiB, a sheet of 4 KiB, a score file with a result
+# after it, a script of a few hundred lines.
 fuzz: fuzz-build
-	rm -rf $(FUZZ_DIR)/seeds
-	$(FUZZ_DIR)/make_seeds $(FUZZ_DIR)/seeds
 	@set -e; dir=$(abspath $(FUZZ_DIR)); mkdir -p $$dir/artifacts; \
 	for f in $(FUZZERS); do \
 	  mkdir -p $$dir/corpus/$$f; \
-	  case $$f in high_scores) len=1024 ;; image) len=65536 ;; *) len=131072 ;; esac; \
+	  case $$f in high_scores) len=256 ;; image) len=4096 ;; *) len=8192 ;; esac; \
 	  echo "== $${f}_fuzzer for $(FUZZ_SECONDS) s"; \
-	  $$dir/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -max_len=$$len \
-	    -artifact_prefix=$$dir/artifacts/$$f- -print_final_stats=1 $$dir/corpus/$$f $$dir/seeds/$$f; \
+	  TMPDIR=$(FUZZ_TMPDIR) $$dir/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
+	    -max_len=$$len -artifact_prefix=$$dir/artifacts/$$f- -print_final_stats=1 \
+	    $$dir/corpus/$$f $(abspath fuzz/corpus)/$$f; \
 	done
 
 soak: build-test

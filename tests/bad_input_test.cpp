@@ -4,6 +4,8 @@
 // leaves images without pixels; a score file it cannot read or write leaves the table in
 // memory, said once on standard error, and never costs the file on disk its scores.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +27,9 @@ using ts::Damage;
 
 constexpr char table_file[] = "highscor.dat";
 constexpr char temporary_file[] = "highscor.dat.new";
+// A file outside the game's names, for links to point at.
+constexpr char elsewhere[] = "out/elsewhere.dat";
+constexpr uid_t other_user = 4242;
 const std::string typed_name = "ZZ            ";  // as the session types it: "Z", "Z", Enter
 
 // One session through every screen: the start-up report (dumped while it pauses), the
@@ -90,8 +95,8 @@ std::string name_of(const std::string& record) { return record.substr(5, 14); }
 
 // The saved file is the table the game started with, or that table with the session's
 // entry inserted and its last record gone; the terminators stay where they were.
-::testing::AssertionResult saved_from(const std::string& start, bool& entered) {
-    std::string saved = ts::read_file(table_file);
+::testing::AssertionResult saved_from(const std::string& start, bool& entered, const std::string& file = table_file) {
+    std::string saved = ts::read_file(file);
     if (saved.size() != 200) return ::testing::AssertionFailure() << "the saved file has " << saved.size() << " bytes";
     for (int i = 0; i < 10; ++i)
         if (saved[20 * i + 19] != start[20 * i + 19])
@@ -154,6 +159,7 @@ constexpr DamageOutcome damage_outcomes[] = {
     {Damage::one_bit, Shown::not_pcx, Images::drawn},
     {Damage::directory, Shown::cannot_open, Images::no_pixels},
     {Damage::unreadable, Shown::cannot_open, Images::no_pixels},
+    {Damage::pipe, Shown::cannot_open, Images::no_pixels},
 };
 
 void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.name; }
@@ -253,6 +259,7 @@ struct ScoreCase {
     Afterwards afterwards;
     int entered;              // the session's entry is in the saved table: 1, 0, or -1 either way
     ts::RunLimits limits;
+    void (*check)() = nullptr;  // what else must be as the case left it
 };
 
 std::string zeros() { return std::string(200, '\0'); }
@@ -309,12 +316,72 @@ const ScoreCase score_cases[] = {
      Afterwards::saved, 1, {}},
     {"names_of_bytes_0_to_31", [] { write_table(names_of_control_bytes()); }, names_of_control_bytes,
      Report::found, false, Afterwards::saved, 1, {}},
+    // Whatever is at the old temporary's name is not the game's: it is left as it is.
     {"stale_temporary_beside_it",
      [] {
          write_table(default_table_bytes());
          std::ofstream(temporary_file, std::ios::binary) << std::string(77, '\xEE');
      },
-     default_table_bytes, Report::found, false, Afterwards::saved, 1, {}},
+     default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
+     [] { EXPECT_EQ(ts::read_file(temporary_file), std::string(77, '\xEE')); }},
+    {"stale_temporary_of_another_user",
+     [] {
+         write_table(default_table_bytes());
+         std::ofstream(temporary_file, std::ios::binary) << "theirs";
+         if (geteuid() == 0 && lchown(temporary_file, other_user, other_user) != 0) ADD_FAILURE() << "cannot chown";
+     },
+     default_table_bytes, Report::found, false, Afterwards::saved, 1, {true, -1},
+     [] { EXPECT_EQ(ts::read_file(temporary_file), "theirs"); }},
+    {"link_at_the_temporary",
+     [] {
+         write_table(default_table_bytes());
+         std::ofstream(elsewhere, std::ios::binary) << "not the scores";
+         fs::create_symlink(fs::absolute(elsewhere), temporary_file);
+     },
+     default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
+     [] {
+         EXPECT_TRUE(fs::is_symlink(temporary_file));
+         EXPECT_EQ(ts::read_file(elsewhere), "not the scores");
+     }},
+    {"pipe_at_the_temporary",
+     [] {
+         write_table(default_table_bytes());
+         if (mkfifo(temporary_file, 0644) != 0) ADD_FAILURE() << "cannot make a pipe";
+     },
+     default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
+     [] { EXPECT_TRUE(fs::is_fifo(temporary_file)); }},
+    // A link kept by the player: the scores go where it points, and it stays a link.
+    {"a_link_to_the_file",
+     [] {
+         std::ofstream(elsewhere, std::ios::binary) << default_table_bytes();
+         fs::create_symlink(fs::absolute(elsewhere), table_file);
+     },
+     default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
+     [] {
+         EXPECT_TRUE(fs::is_symlink(table_file));
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(elsewhere)));
+     }},
+    // The new file keeps the old one's permissions and group.
+    {"mode_0600_and_another_group",
+     [] {
+         write_table(default_table_bytes());
+         fs::permissions(table_file, fs::perms::owner_read | fs::perms::owner_write);
+         if (chown(table_file, static_cast<uid_t>(-1), other_user) != 0) ADD_FAILURE() << "cannot chgrp";
+     },
+     default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
+     [] {
+         struct stat status;
+         ASSERT_EQ(stat(table_file, &status), 0);
+         EXPECT_EQ(status.st_mode & 0777, 0600u);
+         if (geteuid() == 0) {
+             EXPECT_EQ(status.st_gid, other_user);
+         }
+     }},
+    {"a_pipe",
+     [] {
+         if (mkfifo(table_file, 0644) != 0) ADD_FAILURE() << "cannot make a pipe";
+     },
+     default_table_bytes, Report::found, true, Afterwards::untouched, 0, {}, [] { EXPECT_TRUE(fs::is_fifo(table_file)); }},
     {"a_directory", [] { fs::create_directory(table_file); }, default_table_bytes, Report::not_found, true,
      Afterwards::untouched, 0, {}},
     {"unreadable",
@@ -341,14 +408,14 @@ const ScoreCase score_cases[] = {
      default_table_bytes, Report::found, true, Afterwards::untouched, 0, {false, 100}},
     {"missing_on_a_full_disk", [] {}, default_table_bytes, Report::not_found, true, Afterwards::untouched, 0,
      {false, 100}},
-    // A disk with no room at all: every write fails with ENOSPC.
-    {"on_a_full_disk",
+    // A link to a device where the temporary once was: nothing is written through it.
+    {"link_to_a_full_disk_at_the_temporary",
      [] {
          write_table(default_table_bytes());
-         keep_copy();
          fs::create_symlink("/dev/full", temporary_file);
      },
-     default_table_bytes, Report::found, true, Afterwards::untouched, 0, {}},
+     default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
+     [] { EXPECT_EQ(fs::read_symlink(temporary_file), "/dev/full"); }},
 };
 
 void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
@@ -381,10 +448,16 @@ TEST_P(BadScoreFileTest, TheGameGoesOnAndTheFileKeepsItsScores) {
     fs::permissions(".", fs::perms::owner_all, fs::perm_options::add);
     if (fs::exists(table_file) && !fs::is_directory(table_file))
         fs::permissions(table_file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary_file))) << "a temporary file is left behind";
+    // The game's own temporaries, beside the file or beside where its link points, all gone.
+    for (const char* directory : {".", "out"})
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.find(".dat.new-") == std::string::npos) << "a temporary file is left behind: " << name;
+        }
+    if (c.check) c.check();
     if (c.afterwards == Afterwards::saved) {
         bool entered = false;
-        EXPECT_TRUE(saved_from(c.start(), entered));
+        EXPECT_TRUE(saved_from(c.start(), entered, fs::is_symlink(table_file) ? elsewhere : table_file));
         if (c.entered >= 0) {
             EXPECT_EQ(entered, c.entered == 1);
         }
@@ -392,7 +465,7 @@ TEST_P(BadScoreFileTest, TheGameGoesOnAndTheFileKeepsItsScores) {
         EXPECT_EQ(ts::read_file(table_file), ts::read_file(kept_copy)) << "the old file was changed";
     } else if (std::string(c.name) == "a_directory") {
         EXPECT_TRUE(fs::is_directory(table_file));
-    } else {
+    } else if (!c.check) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(table_file))) << "a file was written where none can be";
     }
 }

@@ -35,7 +35,9 @@ protected:
         load_textures(0);
         video_init();
         show_picture("data/fond.pcx");
+        // The table as the start-up report leaves it, in memory and in the file.
         high_scores = ts::default_table();
+        ts::write_table_file(ts::table_bytes(high_scores));
         for (int c = 0; c < BOARD_COLUMNS; ++c)
             for (int r = 0; r < 5; ++r) game.board[c][r] = static_cast<uint8_t>(1 + (c + r) % 4);
         game.score = 0;
@@ -169,6 +171,17 @@ TEST_F(GameOverTest, KeyDuringTheFillCutsTheWaitAndAHeldByteIsTyped) {
         EXPECT_EQ(ts::read_file("highscor.dat"), ts::table_bytes(expected)) << c.script;
         EXPECT_EQ(game.key, 0) << c.script;
     }
+}
+
+// The table is saved as soon as the name is in: a program ended while the new table is
+// shown (the window closed, a signal) has already kept the entry.
+TEST_F(GameOverTest, EntryIsSavedBeforeTheTableWaits) {
+    fresh("wait 1000\nkey up\nwait 6000\ntype bc\nkey enter");
+    game.score = 5000;
+    EXPECT_ANY_THROW(game_over_sequence());  // the script ends while the table waits
+    HighScoreTable expected = ts::default_table();
+    expected[9] = ts::score_entry(5000, 7, "Hbc           ");
+    EXPECT_EQ(ts::read_file("highscor.dat"), ts::table_bytes(expected));
 }
 
 }  // namespace

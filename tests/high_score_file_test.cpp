@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +21,27 @@ using test_support::read_file;
 using test_support::score_entry;
 using test_support::table_bytes;
 using test_support::write_table_file;
+
+// Files of this process may not grow beyond the limit while this lives, as on a filling disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : old_signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_;
+    void (*old_signal_)(int);
+};
 
 class HighScoreFileTest : public test_support::HeadlessTest {
 protected:
@@ -123,12 +147,14 @@ TEST_F(HighScoreFileTest, FailedSaveLeavesTheOldFileAsItWasAndIsToldOnce) {
     HighScoreTable stored = default_table();
     write_table_file(table_bytes(stored));
     load_high_scores(1);
-    // The new contents cannot be put beside the old file, even for root.
-    fs::create_directories("highscor.dat.new/blocked");
 
     high_scores[0].score = 5;
-    save_high_scores();
-    save_high_scores();
+    {
+        // The disk fills up after 100 bytes of the new file, even for root.
+        FileSizeLimit full_disk(100);
+        save_high_scores();
+        save_high_scores();
+    }
 
     EXPECT_EQ(read_file("highscor.dat"), table_bytes(stored));
     EXPECT_EQ(high_scores[0].score, 5u);
@@ -138,6 +164,7 @@ TEST_F(HighScoreFileTest, FailedSaveLeavesTheOldFileAsItWasAndIsToldOnce) {
     // The next run tells it again.
     restart();
     load_high_scores(0);
+    FileSizeLimit full_disk(100);
     save_high_scores();
     EXPECT_EQ(std::count(headless::stderr_text().begin(), headless::stderr_text().end(), '\n'), 1);
 }
@@ -172,6 +199,44 @@ TEST_F(HighScoreFileTest, UnreadableFileIsNeverSavedOver) {
     EXPECT_EQ(read_file("highscor.dat"), table_bytes(stored));
     const std::string& problems = headless::stderr_text();
     EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 1) << problems;
+}
+
+// A save puts the entry into the table as the file holds it now: what another game saved
+// since the start stays, by the same rule as the name entry's.
+TEST_F(HighScoreFileTest, EntryGoesIntoTheTableAsTheFileHoldsItNow) {
+    struct Case {
+        const char* what;
+        uint32_t other_score;  // saved by another game meanwhile, as the 10th place's new holder
+        uint32_t score;
+        int rank;  // of this game's entry in the saved table, -1 when it no longer enters
+    };
+    const Case cases[] = {
+        {"above the other", 3000, 800000, 1},
+        {"below the other", 900000, 800000, 2},
+        {"equal: the older stays above", 800000, 800000, 2},
+        {"pushed out by the other's", 4000000, 2616, -1},
+    };
+    for (const Case& c : cases) {
+        restart();
+        write_table_file(table_bytes(default_table()));
+        load_high_scores(0);
+        HighScoreTable theirs = default_table();
+        HighScoreEntry other = score_entry(c.other_score, 9, "Other         ");
+        insert_high_score(theirs, high_score_rank(theirs, other.score), other);
+        if (c.rank < 0) {
+            for (int i = 0; i < HIGH_SCORE_COUNT; ++i) theirs[i].score = 4000000 - i;
+        }
+        write_table_file(table_bytes(theirs));
+
+        HighScoreEntry mine = score_entry(c.score, 3, "Mine          ");
+        insert_high_score(high_scores, high_score_rank(high_scores, mine.score), mine);
+        save_high_score_entry(mine);
+
+        HighScoreTable expected = theirs;
+        if (c.rank >= 0) insert_high_score(expected, static_cast<uint8_t>(c.rank), mine);
+        EXPECT_EQ(read_file("highscor.dat"), table_bytes(expected)) << c.what;
+        EXPECT_EQ(table_bytes(high_scores), table_bytes(expected)) << c.what;
+    }
 }
 
 }  // namespace

@@ -30,11 +30,12 @@ protected:
         test_support::write_test_pictures();
         fresh("");
     }
-    // A new machine in graphics mode, on the default table.
+    // A new machine in graphics mode, on the default table, in memory and in the file.
     void fresh(const std::string& script, headless::Options options = quiet_options()) {
         restart(script, options);
         video_init();
         high_scores = default_table();
+        test_support::write_table_file(table_bytes(high_scores));
     }
     // The table screen drawn by hand from the texts it must show: rank, level and score, name.
     static std::vector<uint8_t> table_screen(const std::vector<std::vector<std::string>>& lines) {

@@ -72,7 +72,8 @@ TEST_F(KillSafeSaveTest, FileIsAlwaysTheOldTableOrTheNewOne) {
         ASSERT_EQ(now.size(), 200u) << "after kill " << kill_count;
         ASSERT_TRUE(now == bytes[0] || now == bytes[1]) << "after kill " << kill_count << " the file is neither table";
         ++seen[now == bytes[1]];
-        temporary_left += fs::exists("highscor.dat.new");
+        for (const auto& entry : fs::directory_iterator("."))
+            temporary_left += entry.path().filename().string().rfind("highscor.dat.new-", 0) == 0;
     }
     // Both tables were there at one kill or another: the kills fell all through the saves.
     EXPECT_GT(seen[0], 0);
@@ -81,14 +82,14 @@ TEST_F(KillSafeSaveTest, FileIsAlwaysTheOldTableOrTheNewOne) {
     RecordProperty("new_table_after_kill", seen[1]);
     RecordProperty("temporary_left_after_kill", temporary_left);
 
-    // A temporary a kill left behind is taken over by the next save and leaves with it.
+    // A temporary a kill left behind is in no later save's way: each save makes its own.
     std::ofstream("highscor.dat.new", std::ios::binary) << "left by a killed save";
     load_high_scores(0);
     EXPECT_EQ(ts::table_bytes(high_scores), ts::read_file("highscor.dat"));
     high_scores = tables[1];
     save_high_scores();
     EXPECT_EQ(ts::read_file("highscor.dat"), bytes[1]);
-    EXPECT_FALSE(fs::exists("highscor.dat.new"));
+    EXPECT_EQ(ts::read_file("highscor.dat.new"), "left by a killed save");
     EXPECT_EQ(headless::stderr_text(), "");
 }
 

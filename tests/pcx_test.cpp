@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -202,11 +204,14 @@ TEST_F(PcxTest, OpenTellsWhatIsWrongWithoutEndingTheProgram) {
     write_bytes("empty.pcx", {});
     write_bytes("good.pcx", pcx_file_bytes(1, 1, {5}));
     ASSERT_EQ(mkdir("folder.pcx", 0755), 0);
+    // Opening a pipe for reading would wait for a writer for ever.
+    ASSERT_EQ(mkfifo("pipe.pcx", 0644), 0);
     struct Case {
         const char* name;
         int result;
     };
-    for (Case c : {Case{"missing.pcx", 1}, Case{"folder.pcx", 1}, Case{"one_bit.pcx", 2}, Case{"bitmap.pcx", 2},
+    for (Case c : {Case{"missing.pcx", 1}, Case{"folder.pcx", 1}, Case{"pipe.pcx", 1},
+                   Case{"one_bit.pcx", 2}, Case{"bitmap.pcx", 2},
                    Case{"short.pcx", 2}, Case{"empty.pcx", 2}, Case{"good.pcx", 0}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(pcx_open(c.name, 0), c.result);
@@ -265,6 +270,26 @@ TEST_F(PcxTest, WholeProgramWithoutItsPicturesEndsWithStatus1) {
     ASSERT_GE(result.stdout_text.size(), message.size());
     EXPECT_EQ(result.stdout_text.substr(result.stdout_text.size() - message.size()), message);
     EXPECT_FALSE(headless::graphics_mode());
+}
+
+// A header may claim 65535 x 65535 pixels over gigabytes of file: decoding stops after the
+// last row that can reach the surface, whatever the file holds after it.
+TEST_F(PcxTest, DecodingEndsAfterTheLastRowThatCanReachTheSurface) {
+    std::vector<uint8_t> header = pcx_header(65535, 65535);
+    write_bytes("huge.pcx", header);
+    ASSERT_EQ(truncate("huge.pcx", 4300000000), 0) << "no room for a sparse file here";
+    struct Case {
+        int32_t y;
+        long rows;  // of the picture that can reach the surface
+    };
+    for (Case c : {Case{0, 200}, Case{150, 50}, Case{-10, 210}, Case{200, 0}}) {
+        ASSERT_EQ(pcx_open("huge.pcx", 0), 0);
+        pcx_draw(0, c.y);
+        // Every byte of this file is one pixel of colour 0.
+        EXPECT_LE(std::ftell(pcx_file), pcx_pixels_offset + c.rows * 65535 + 65536) << c.y;
+        pcx_close();
+    }
+    EXPECT_TRUE(std::all_of(screen, screen + platform::surface_size, [](uint8_t p) { return p == 0; }));
 }
 
 }  // namespace

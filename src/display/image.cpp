@@ -6,6 +6,7 @@
 
 #include "display/pcx.h"
 #include "display/video.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -33,23 +34,40 @@ void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
     const size_t size = size_t{width} * static_cast<uint32_t>(image.height);
     image.pixels = std::make_unique<uint8_t[]>(size);
     if (std::fseek(file, pcx_pixels_offset, SEEK_SET) != 0) return;
-    const uint32_t end = (static_cast<uint32_t>(image.bottom) + 1) * picture_width;
-    uint32_t n = 0;
-    PcxRun run;
-    while (n < end && pcx_read_run(file, run)) {
-        for (uint32_t k = 0; k < run.count && n < end; ++k, ++n) {
-            int64_t column = n % picture_width;
-            int64_t row = n / picture_width;
-            if (column < image.left || column > image.right || row < image.top) continue;
-            image.pixels[size_t(row - image.top) * width + size_t(column - image.left)] = run.colour;
+    // The rectangle lies within the picture: 0 <= left <= right < picture_width, 0 <= top <= bottom.
+    const uint32_t left = static_cast<uint32_t>(image.left);
+    const uint32_t right = static_cast<uint32_t>(image.right);
+    const uint32_t top = static_cast<uint32_t>(image.top);
+    // Pixels are counted from the picture's first; the rows above the rectangle are only counted.
+    const uint64_t start = uint64_t{top} * picture_width;
+    const uint64_t end = (uint64_t(static_cast<uint32_t>(image.bottom)) + 1) * picture_width;
+    uint64_t n = 0;
+    PcxRun run{};
+    while (n <= start && pcx_read_run(file, run)) n += run.count;
+    if (n <= start) return;
+    // The run that reached the top row, then the rest.
+    uint64_t from = std::max(n - run.count, start);
+    for (;;) {
+        // A run may go on over the ends of rows: it is kept a row's piece at a time.
+        for (uint64_t to = std::min(n, end); from < to;) {
+            const uint32_t row = static_cast<uint32_t>(from / picture_width);
+            const uint32_t column = static_cast<uint32_t>(from % picture_width);
+            const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(to - from, picture_width - column));
+            const uint32_t first = std::max(column, left);
+            const uint32_t last = std::min(column + count - 1, right);
+            if (first <= last)
+                std::memset(image.pixels.get() + size_t(row - top) * width + (first - left), run.colour, last - first + 1);
+            from += count;
         }
+        if (n >= end || !pcx_read_run(file, run)) return;
+        from = n;
+        n += run.count;
     }
 }
 
 uint8_t read_image(FILE* file, Image& image, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     uint8_t head[2] = {};
     size_t got = std::fread(head, 1, sizeof head, file);
-    // A directory opens and then fails its first read: it cannot be opened as a sheet either.
     if (std::ferror(file)) return IMAGE_CANNOT_OPEN;
     image.left = std::min(x1, x2);
     image.right = std::max(x1, x2);
@@ -88,7 +106,7 @@ Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y
     image.file_name = name;
     image.transparent = transparent;
     image.key_colour = key_colour;
-    FILE* file = std::fopen(name, "rb");
+    FILE* file = platform::open_regular_file(name);
     if (!file) {
         image.status = IMAGE_CANNOT_OPEN;
         return image;

@@ -1,5 +1,6 @@
 #include "display/pcx.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "display/video.h"
@@ -27,13 +28,13 @@ void pcx_read_size(FILE* file, uint32_t& width, uint32_t& height) {
 }
 
 bool pcx_read_run(FILE* file, PcxRun& run) {
-    int byte = std::getc(file);
+    int byte = getc_unlocked(file);
     if (byte == EOF) return false;
     if (byte < 0xC0) {
         run = {1, static_cast<uint8_t>(byte)};
         return true;
     }
-    int colour = std::getc(file);
+    int colour = getc_unlocked(file);
     if (colour == EOF) return false;
     run = {static_cast<uint32_t>(byte - 0xC0), static_cast<uint8_t>(colour)};
     return true;
@@ -43,10 +44,9 @@ bool pcx_read_run(FILE* file, PcxRun& run) {
 int pcx_open(const char* name, uint8_t exit_on_error) {
     // One picture is open at a time: one left open is closed, not leaked.
     pcx_close();
-    pcx_file = std::fopen(name, "rb");
+    pcx_file = platform::open_regular_file(name);
     uint8_t header[4] = {};
     size_t got = pcx_file ? std::fread(header, 1, sizeof header, pcx_file) : 0;
-    // A directory opens and then fails its first read: it cannot be opened as a picture either.
     if (pcx_file && std::ferror(pcx_file)) pcx_close();
     if (!pcx_file) {
         if (exit_on_error == 0) return 1;
@@ -73,24 +73,50 @@ void pcx_load_palette() {
         platform::set_palette_entry(i, colours[3 * i] >> 2, colours[3 * i + 1] >> 2, colours[3 * i + 2] >> 2);
 }
 
+namespace {
+
+// Pixels from column `column` of a surface row, dropped where they fall off it.
+void draw_span(int64_t column, int64_t row, uint32_t count, uint8_t colour) {
+    if (row < 0 || row >= screen_height) return;
+    int64_t first = std::max<int64_t>(column, 0);
+    int64_t last = std::min<int64_t>(column + count, screen_width);
+    if (first >= last) return;
+    if (rows_go_straight_to_screen(first, row, last - first, 1)) {
+        std::memset(screen + row * screen_width + first, colour, size_t(last - first));
+        return;
+    }
+    for (int64_t c = first; c < last; ++c) put_pixel(static_cast<int32_t>(c), static_cast<int32_t>(row), colour);
+}
+
+}  // namespace
+
 // The pixels go straight to the surface as they are decoded. The stream ends at the file's
-// end or at the picture's last pixel, whichever comes first; pixels that fall outside the
-// surface are dropped rather than wrapped onto other rows.
+// end, at the picture's last pixel, or after the last row that can reach the surface,
+// whichever comes first; pixels that fall outside the surface are dropped rather than
+// wrapped onto other rows.
 void pcx_draw(int32_t x, int32_t y) {
     if (!pcx_file) return;
     uint32_t width = 320;
     uint32_t height = 200;
     pcx_read_size(pcx_file, width, height);
+    const int64_t rows_seen = std::min<int64_t>(height, int64_t{screen_height} - y);
+    if (width == 0 || rows_seen <= 0) return;
     if (std::fseek(pcx_file, pcx_pixels_offset, SEEK_SET) != 0) return;
-    const uint32_t pixel_count = width * height;
-    uint32_t n = 0;
+    // A run may go on over the ends of rows: it is drawn a row's piece at a time.
+    uint32_t column = 0;
+    int64_t row = 0;
     PcxRun run;
-    while (n < pixel_count && pcx_read_run(pcx_file, run)) {
-        for (uint32_t k = 0; k < run.count && n < pixel_count; ++k, ++n) {
-            int64_t column = int64_t{x} + n % width;
-            int64_t row = int64_t{y} + n / width;
-            if (column < 0 || column >= screen_width || row < 0 || row >= screen_height) continue;
-            put_pixel(static_cast<int32_t>(column), static_cast<int32_t>(row), run.colour);
+    while (row < rows_seen && pcx_read_run(pcx_file, run)) {
+        uint32_t left = run.count;
+        while (left > 0 && row < rows_seen) {
+            uint32_t count = std::min(left, width - column);
+            draw_span(int64_t{x} + column, int64_t{y} + row, count, run.colour);
+            left -= count;
+            column += count;
+            if (column == width) {
+                column = 0;
+                ++row;
+            }
         }
     }
 }

@@ -5,7 +5,6 @@
 #include "game/game_state.h"
 #include "input/chance.h"
 #include "input/waits.h"
-#include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 
 namespace {
@@ -48,6 +47,6 @@ void game_over_sequence() {
     image_release(panel);
     wait_seconds(10, 1);
     wipe();
+    // The name entry saves the table itself, as soon as the name is in.
     enter_high_score();
-    save_high_scores();
 }

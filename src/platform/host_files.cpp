@@ -1,10 +1,14 @@
-// The host's files: the existence test and the replacement that survives a crash.
+// The host's files: opening without waiting on what is not a file, and the locked update
+// that survives a crash and another game saving at the same time.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -13,6 +17,22 @@ namespace platform {
 bool regular_file_exists(const char* name) {
     struct stat status;
     return stat(name, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A pipe or a device opened for reading may wait for a writer for ever: it is opened without
+// waiting and refused unless it is an ordinary file.
+std::FILE* open_regular_file(const char* name) {
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status;
+    // Reading an ordinary file never waits, with O_NONBLOCK or without: it may stay set.
+    int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? 0 : EINVAL;
+    std::FILE* file = error == 0 ? fdopen(fd, "rb") : nullptr;
+    if (file) return file;
+    if (error == 0) error = errno;
+    close(fd);
+    errno = error;
+    return nullptr;
 }
 
 namespace {
@@ -29,32 +49,131 @@ bool write_all(int fd, const void* data, size_t size) {
     return true;
 }
 
+// The bytes the file holds up to size; false on a read error.
+bool read_up_to(int fd, uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t got = read(fd, data, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        data += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
 std::string directory_of(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
+// The file a chain of links ends at, even one that does not exist yet: a player's link
+// stays a link and the scores go where it points.
+bool follow_links(const char* name, std::string& path) {
+    path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[PATH_MAX];
+        ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length < 0) return errno == EINVAL || errno == ENOENT;
+        if (static_cast<size_t>(length) == sizeof target) return false;
+        std::string next(target, static_cast<size_t>(length));
+        path = next[0] == '/' || path.find('/') == std::string::npos ? next : directory_of(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
+}
 
-// The new contents go to a file beside the old one, reach the disk, and then take the old
-// one's name in one rename: at every moment the name holds a whole file.
-bool replace_file(const char* name, const void* data, size_t size) {
-    std::string temporary = std::string(name) + ".new";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Another game holds the lock only while it saves; one that holds it far longer is not
+// waited for.
+bool lock_for_a_while(int fd) {
+    for (int tries = 0; tries < 500; ++tries) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        usleep(10000);
+    }
+    return false;
+}
+
+// The file at path, open and locked, and the same file the name holds once the lock is
+// taken (a game that saved meanwhile has put a new file in its place). -1 with errno
+// ENOENT when there is none.
+int open_locked(const std::string& path, struct stat& status) {
+    for (int tries = 0; tries < 100; ++tries) {
+        int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return -1;
+        int error = fstat(fd, &status) != 0 ? errno : !S_ISREG(status.st_mode) ? EINVAL : 0;
+        if (error == 0 && !lock_for_a_while(fd)) error = errno;
+        if (error != 0) {
+            close(fd);
+            errno = error;
+            return -1;
+        }
+        struct stat now;
+        if (lstat(path.c_str(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino) return fd;
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// A name of this process's own beside the file, made here and nowhere else: never a link,
+// a pipe or another user's file left by a crash.
+int create_temporary(const std::string& path, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The new file, whole on the disk, with the old one's permissions and, where this user may
+// give it, its group; then it takes the name in one rename.
+bool write_replacement(const std::string& path, const uint8_t* data, size_t size, const struct stat* old) {
+    std::string temporary;
+    int fd = create_temporary(path, temporary);
     if (fd < 0) return false;
-    bool ok = write_all(fd, data, size) && fsync(fd) == 0;
+    bool ok = true;
+    if (old) {
+        // Only a member of the old file's group may give it to the new one; for others the file
+        // takes their own group.
+        if (old->st_gid != getegid() && fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0 && errno != EPERM)
+            ok = false;
+        ok = ok && fchmod(fd, old->st_mode & 0777) == 0;
+    }
+    ok = ok && write_all(fd, data, size) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temporary.c_str(), name) == 0;
+    if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         unlink(temporary.c_str());
         return false;
     }
-    int directory = open(directory_of(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directory = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
         close(directory);
     }
     return true;
+}
+
+}  // namespace
+
+bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
+    std::string path;
+    if (!follow_links(name, path)) return false;
+    struct stat status;
+    int fd = open_locked(path, status);
+    if (fd < 0 && errno != ENOENT) return false;
+    std::vector<uint8_t> contents(size, 0);
+    if (fd >= 0 && !read_up_to(fd, contents.data(), size)) {
+        close(fd);
+        return false;
+    }
+    change(contents.data(), fd >= 0);
+    bool ok = write_replacement(path, contents.data(), size, fd >= 0 ? &status : nullptr);
+    // Closing lets the next game in, now that the name holds the new file.
+    if (fd >= 0) close(fd);
+    return ok;
 }
 
 }  // namespace platform

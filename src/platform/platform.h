@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 
 namespace platform {
 
@@ -94,9 +96,17 @@ void delay(uint32_t ms);
 // --- Files -----------------------------------------------------------------------------------
 // Is there an ordinary file (not a directory) of this name?
 bool regular_file_exists(const char* name);
-// Replaces the file's whole contents so that a crash at any moment leaves either the old
-// contents or the new ones. Returns false, leaving the old file as it was, on failure.
-bool replace_file(const char* name, const void* data, size_t size);
+// Opens an existing file for reading without ever waiting: null, with errno set, when it
+// cannot be opened or is not an ordinary file (EISDIR for a directory, EINVAL for a pipe,
+// a device or a socket).
+std::FILE* open_regular_file(const char* name);
+// Rewrites the file's first size bytes while no other program updating it runs: change gets
+// them as the file holds them now (zeros after its end; all zeros and found false when there
+// is no file) and leaves the new contents in their place. A crash at any moment leaves either
+// the old contents or the new ones; a link stays a link and the file where it points is
+// rewritten. Returns false, leaving the old file as it was, when the file is not an ordinary
+// one, cannot be read, or the new one cannot be written.
+bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change);
 
 // --- The way out ------------------------------------------------------------------------------
 // Ends the program with this status. The backend's entry catches it, so a test process can

@@ -43,19 +43,6 @@ void draw_dialog(uint8_t rank) {
     draw_line(100, 110, 15, "Entrer votre nom:\r\n");
 }
 
-// The tenth entry drops out; the terminators stay where they are, all 0.
-void insert_entry(uint8_t rank) {
-    for (int i = HIGH_SCORE_COUNT - 1; i > rank; --i) {
-        high_scores[i].score = high_scores[i - 1].score;
-        high_scores[i].level = high_scores[i - 1].level;
-        std::copy(std::begin(high_scores[i - 1].name), std::end(high_scores[i - 1].name), high_scores[i].name);
-    }
-    HighScoreEntry& entry = high_scores[rank];
-    std::fill(std::begin(entry.name), std::end(entry.name), ' ');
-    entry.score = game.score;
-    entry.level = game.level;
-}
-
 // Typed bytes above 31 fill the name; backspace takes back the last one; Enter or the
 // fourteenth character ends the entry. Every byte redraws the field. KEPT: an arrow's second
 // byte is a capital letter (72 is "H"), so an arrow types a letter.
@@ -101,17 +88,21 @@ void show_high_scores(uint8_t wait) {
 }
 
 void enter_high_score() {
-    // Among equal scores the older entry stays above.
-    uint8_t rank = HIGH_SCORE_COUNT;
-    for (int i = HIGH_SCORE_COUNT - 1; i >= 0; --i)
-        if (game.score > high_scores[i].score) rank = static_cast<uint8_t>(i);
+    uint8_t rank = high_score_rank(high_scores, game.score);
     if (rank == HIGH_SCORE_COUNT) {
+        save_high_scores_as_found();
         show_high_scores(1);
     } else {
         show_high_scores(0);
-        insert_entry(rank);
+        HighScoreEntry entry{};
+        entry.score = game.score;
+        entry.level = game.level;
+        std::fill(std::begin(entry.name), std::end(entry.name), ' ');
+        insert_high_score(high_scores, rank, entry);
         draw_dialog(rank);
         type_name(high_scores[rank].name);
+        // Saved before the table's wait: a player who closes the window there loses nothing.
+        save_high_score_entry(high_scores[rank]);
         show_high_scores(1);
     }
     game.key = 0;

@@ -59,6 +59,29 @@ scores=$home/.local/share/tarvel2/highscor.dat
 test "$(stat -c %s "$scores")" = 200 || { echo "no 200-byte $scores"; exit 1; }
 test -L "$home/.local/share/tarvel2/data"
 
+# The launcher's cases, each with --version so that no window is needed. A directory the
+# launcher may not write to is made by an "ln" that always fails (root writes everywhere).
+mkdir -p "$scratch/no-ln" "$scratch/cwd"
+printf '#!/bin/sh\nexit 1\n' >"$scratch/no-ln/ln"
+chmod +x "$scratch/no-ln/ln"
+launch() {  # XDG_DATA_HOME PATH-prefix: runs the launcher in $scratch/cwd, output in $scratch/launch
+  (cd "$scratch/cwd" && HOME=$home XDG_DATA_HOME=$1 PATH="$2$PATH" "$prefix/bin/tarvel2" --version) \
+    >"$scratch/launch" 2>&1
+}
+game_dir=$home/.local/share/tarvel2
+# Read-only with the link right: it plays.
+launch "" "$scratch/no-ln:" || { echo "the launcher refused a read-only directory whose link is right:"; cat "$scratch/launch"; exit 1; }
+# Read-only with the link wrong: it says so and stops.
+ln -sfn /nowhere "$game_dir/data"
+if launch "" "$scratch/no-ln:"; then echo "the launcher went on without the pictures"; exit 1; fi
+grep -q "cannot link the pictures" "$scratch/launch" || { echo "no plain message:"; cat "$scratch/launch"; exit 1; }
+# Writable again: the link is put right.
+launch "" "" || { echo "the launcher failed:"; cat "$scratch/launch"; exit 1; }
+test "$(readlink "$game_dir/data")" = "$prefix/share/tarvel2/data"
+# A relative XDG_DATA_HOME is ignored: the game's directory stays under the home.
+launch "relative/share" "" || { echo "the launcher failed on a relative XDG_DATA_HOME:"; cat "$scratch/launch"; exit 1; }
+[ ! -e "$scratch/cwd/relative" ] || { echo "a relative XDG_DATA_HOME was used"; exit 1; }
+
 chmod -R u+w "$prefix"
 # Uninstalling takes away what was installed and leaves the player's scores.
 make -s -C "$top" uninstall RELEASE_DIR="$build_dir" >/dev/null

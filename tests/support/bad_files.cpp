@@ -36,12 +36,16 @@ void cut_file(const std::string& path, size_t size) {
     write_text(path, bytes.substr(0, std::min(size, bytes.size())));
 }
 
-// Hands the scratch directory, and everything in it, to the ordinary user.
+// Hands the scratch directory, and everything root made in it, to the ordinary user; what
+// a test gave to yet another user stays theirs.
 void give_to_nobody(const fs::path& directory) {
     if (lchown(directory.c_str(), nobody, nobody) != 0) throw std::runtime_error("cannot chown " + directory.string());
-    for (const auto& entry : fs::recursive_directory_iterator(directory))
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        struct stat status;
+        if (lstat(entry.path().c_str(), &status) == 0 && status.st_uid != 0) continue;
         if (lchown(entry.path().c_str(), nobody, nobody) != 0)
             throw std::runtime_error("cannot chown " + entry.path().string());
+    }
 }
 
 // Reads both pipes to their ends; pipes, unlike files, are not bound by the file size limit.
@@ -84,6 +88,7 @@ const char* damage_name(Damage damage) {
         case Damage::one_bit: return "one_bit_pcx";
         case Damage::directory: return "a_directory";
         case Damage::unreadable: return "unreadable";
+        case Damage::pipe: return "a_pipe";
     }
     return "?";
 }
@@ -108,6 +113,10 @@ void damage_picture(const std::string& path, Damage damage) {
             fs::create_directory(path);
             break;
         case Damage::unreadable: fs::permissions(path, fs::perms::none); break;
+        case Damage::pipe:
+            fs::remove(path);
+            if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("cannot make a pipe at " + path);
+            break;
     }
 }
 

@@ -19,6 +19,7 @@ enum class Damage {
     one_bit,        // a PCX header with 1 bit per pixel
     directory,
     unreadable,     // no read permission
+    pipe,           // a named pipe that nobody writes to
 };
 const char* damage_name(Damage damage);
 void damage_picture(const std::string& path, Damage damage);

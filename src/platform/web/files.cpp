@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -98,11 +99,25 @@ bool regular_file_exists(const char* name) {
     return stat(name, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The working copy is replaced first, as on a PC's disk; then the browser keeps its own
-// copy, which the next visit brings back.
-bool replace_file(const char* name, const void* data, size_t size) {
-    if (!web::write_whole_file(name, data, size)) return false;
-    web::keep(name, data, size);
+std::FILE* open_regular_file(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    struct stat status;
+    if (!file || (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))) return file;
+    std::fclose(file);
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+}
+
+// The page is the only program on its files. The working copy is replaced first, as on a
+// PC's disk; then the browser keeps its own copy, which the next visit brings back.
+bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
+    std::vector<char> contents;
+    bool found = regular_file_exists(name);
+    if (found && !web::read_whole_file(name, contents)) return false;
+    contents.resize(size, 0);
+    change(reinterpret_cast<uint8_t*>(contents.data()), found);
+    if (!web::write_whole_file(name, contents.data(), size)) return false;
+    web::keep(name, contents.data(), size);
     return true;
 }
 
