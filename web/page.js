@@ -132,6 +132,11 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    wake: null,
+    wakeGame: function() {
+      if (TarvelPage.wake) setTimeout(function() { if (TarvelPage.wake) TarvelPage.wake(); }, 0);
+    },
+
     // Something new to show: at the next animation frame, and only then, so that a page
     // that shows nothing new costs nothing.
     show: function(what) {
@@ -168,6 +173,11 @@ mergeInto(LibraryManager.library, {
       P.colours.push([HEAPU8[c], HEAPU8[c + 1], HEAPU8[c + 2]]);
     }
     P.font = HEAPU8.slice(font, font + 256 * 16);
+    // Input, and a tab shown again, end the game's sleep once the event has been taken.
+    ['keydown', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend'].forEach(function(type) {
+      window.addEventListener(type, P.wakeGame, true);
+    });
+    document.addEventListener('visibilitychange', P.wakeGame);
     for (var b = 0; b < 256; ++b) P.glyphs.push(String.fromCodePoint(HEAPU32[(glyphs >> 2) + b]));
     // The right button belongs to the game, not to the browser's menu.
     P.canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
@@ -205,6 +215,23 @@ mergeInto(LibraryManager.library, {
     var line = document.createElement('div');
     line.textContent = UTF8ToString(text);
     TarvelPage.problems.appendChild(line);
+  },
+
+  // The game sleeps until ms milliseconds have passed or the player does something, whichever
+  // comes first; in a hidden tab, until the tab shows again or the player does something.
+  web_page_wait__deps: ['$TarvelPage', '$Asyncify'],
+  web_page_wait: function(ms) {
+    return Asyncify.handleAsync(function() {
+      return new Promise(function(resolve) {
+        var P = TarvelPage;
+        var timer = document.hidden ? 0 : setTimeout(function() { if (P.wake) P.wake(); }, ms);
+        P.wake = function() {
+          clearTimeout(timer);
+          P.wake = null;
+          resolve();
+        };
+      });
+    });
   },
 
   web_page_end: function(status) {

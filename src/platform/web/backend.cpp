@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/pc_font.h"
 #include "platform/vga_palette.h"
@@ -27,20 +28,17 @@ namespace {
 
 using platform::pc;
 
-// How far machine time may run ahead of the wall clock before the program sleeps, and the
-// longest sleep, so that the page answers within a few milliseconds.
-constexpr double lead_us = 5000;
+// The longest sleep while the picture changes; while it stands still the game sleeps as long
+// as machine time's lead. Input ends a sleep at once.
 constexpr int slice_ms = 8;
-// A page held up for longer (a hidden tab gets its timers slowed to one a second) goes on
-// from where the game was, rather than racing through the time it missed.
-constexpr double lag_limit_us = 250000;
 // Even a page that cannot keep up paints and takes keys this often.
 constexpr double longest_run_ms = 50;
 
 constexpr int text_cells = platform::console_rows * platform::console_columns;
 
 struct Page {
-    double origin_ms;  // the wall clock's reading at machine time 0, moved on when the page was held up
+    platform::Pace pace;
+    bool input_came;  // a key or the mouse, since the pace last looked
     double last_yield_ms;
 
     // What the page shows, to tell when it must be shown again.
@@ -55,12 +53,21 @@ struct Page {
 
 Page page;
 
-double wall_us() { return (emscripten_get_now() - page.origin_ms) * 1000.0; }
+uint64_t host_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
 
-void show_graphics() {
+uint64_t wall_us() { return platform::pace_wall(page.pace, host_us(), pc.now_us); }
+
+bool still(uint64_t wall) {
+    bool input = page.input_came;
+    page.input_came = false;
+    return platform::pace_still(page.pace, pc.now_us, wall, input);
+}
+
+// Each returns whether the picture changed.
+bool show_graphics() {
     if (page.shown == Page::Shown::graphics && std::memcmp(page.shown_surface, pc.surface, sizeof pc.surface) == 0 &&
         std::memcmp(page.shown_palette, pc.palette, sizeof pc.palette) == 0)
-        return;
+        return false;
     std::memcpy(page.shown_surface, pc.surface, sizeof pc.surface);
     std::memcpy(page.shown_palette, pc.palette, sizeof pc.palette);
     uint8_t colours[256][4];
@@ -71,9 +78,10 @@ void show_graphics() {
     for (int i = 0; i < platform::surface_size; ++i) std::memcpy(&page.frame[i * 4], colours[pc.surface[i]], 4);
     page.shown = Page::Shown::graphics;
     web_page_show_frame(page.frame);
+    return true;
 }
 
-void show_text() {
+bool show_text() {
     uint8_t cells[text_cells * 3];
     int i = 0;
     for (const auto& row : platform::text_console.cells) {
@@ -87,36 +95,43 @@ void show_text() {
     int row = platform::text_console.row;
     if (page.shown == Page::Shown::text && std::memcmp(cells, page.shown_cells, sizeof cells) == 0 &&
         column == page.shown_column && row == page.shown_row)
-        return;
+        return false;
     std::memcpy(page.shown_cells, cells, sizeof cells);
     page.shown_column = column;
     page.shown_row = row;
     page.shown = Page::Shown::text;
     web_page_show_text(page.shown_cells, column, row);
+    return true;
 }
 
 void show() {
-    if (pc.graphics_mode)
-        show_graphics();
-    else
-        show_text();
+    if (pc.graphics_mode ? show_graphics() : show_text())
+        platform::pace_picture_changed(page.pace, pc.now_us, wall_us());
 }
 
-// Hands the page over to the browser for ms milliseconds: it paints and delivers events.
-void yield(int ms) {
+// Hands the page over to the browser for up to ms milliseconds: it paints and delivers
+// events, and any input ends the sleep.
+void yield(uint64_t ms) {
     show();
-    emscripten_sleep(static_cast<unsigned>(ms));
+    web_page_wait(static_cast<int>(ms));
     page.last_yield_ms = emscripten_get_now();
 }
 
-// The pace rule: machine time never runs ahead of the wall clock.
+uint64_t longest_sleep_ms() { return page.pace.still ? platform::pace_still_lead_us / 1000 : slice_ms; }
+
+// The pace rule: machine time runs no further ahead of the wall clock than its lead. While the
+// picture stands still the game then sleeps the lead away, else only back within it.
 void keep_pace() {
-    double wall = wall_us();
-    if (wall - static_cast<double>(pc.now_us) > lag_limit_us) page.origin_ms += (wall - pc.now_us) / 1000.0;
-    while (static_cast<double>(pc.now_us) > wall + lead_us) {
-        double ahead_ms = (pc.now_us - wall) / 1000.0;
-        yield(std::clamp(static_cast<int>(std::ceil(ahead_ms)), 1, slice_ms));
-        wall = wall_us();
+    uint64_t wall = wall_us();
+    still(wall);
+    if (pc.now_us > wall + platform::pace_lead(page.pace, wall)) {
+        for (;;) {
+            uint64_t resume = page.pace.still ? platform::pace_lead_us : platform::pace_lead(page.pace, wall);
+            if (pc.now_us <= wall + resume || page.input_came) break;
+            yield(std::clamp<uint64_t>((pc.now_us - wall - resume + 999) / 1000, 1, longest_sleep_ms()));
+            wall = wall_us();
+        }
+        still(wall);
     }
     if (emscripten_get_now() - page.last_yield_ms > longest_run_ms) yield(0);
 }
@@ -126,6 +141,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     web::KeyUse use = web::key_for_event(*event, key);
     if (use == web::KeyUse::none) return EM_FALSE;
     platform::pc_type_key(key);
+    page.input_came = true;
     return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
 }
 
@@ -143,6 +159,7 @@ EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
         mouse.y = std::clamp(y, 0, platform::surface_height - 1);
     }
     platform::pc_move_mouse(mouse);
+    page.input_came = true;
     return EM_FALSE;
 }
 
@@ -166,8 +183,8 @@ void start_machine() {
     platform::pc_start(static_cast<uint16_t>(0x0022 | (web_page_game_port() ? 0x1000 : 0)),
                        static_cast<int>(time_of_day.tv_usec / 10000));
     web_page_show_pointer(0);
-    page.origin_ms = emscripten_get_now();
-    page.last_yield_ms = page.origin_ms;
+    platform::pace_start(page.pace, host_us());
+    page.last_yield_ms = emscripten_get_now();
 }
 
 }  // namespace
@@ -198,8 +215,10 @@ void keyboard_polled() {}
 // Waiting on an empty buffer: machine time follows the wall clock until a key comes.
 void wait_for_key() {
     while (pc.key_count == 0) {
-        yield(slice_ms);
-        pc.now_us = std::max(pc.now_us, static_cast<uint64_t>(std::max(0.0, wall_us())));
+        yield(longest_sleep_ms());
+        uint64_t wall = wall_us();
+        still(wall);
+        pc.now_us = std::max(pc.now_us, wall);
     }
 }
 

@@ -18,6 +18,9 @@ void web_page_show_pointer(int visible);
 // Where the picture is in the page, in CSS pixels from the window's top left.
 void web_page_picture_rect(double* left, double* top, double* width, double* height);
 void web_page_problem(const char* utf8);
+// The game sleeps up to ms milliseconds; input, or a hidden tab shown again, ends it sooner.
+// A hidden tab sleeps until it shows.
+void web_page_wait(int ms);
 // The program has ended with this status: the page stops taking the game's keys.
 void web_page_end(int status);
 // Is a game controller attached?

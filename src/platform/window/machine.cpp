@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/text_console.h"
 #include "platform/window/events.h"
@@ -27,13 +28,10 @@ namespace {
 
 using platform::pc;
 
-// The longest sleep: the window is looked at again after at most this long.
+// The longest sleep while the picture changes: the window is looked at again after at most
+// this long. While it stands still the program sleeps as long as machine time's lead, and
+// any event from the window ends the sleep at once.
 constexpr uint64_t slice_us = 5000;
-// Machine time may run this far ahead of the wall clock before the program sleeps.
-constexpr uint64_t ahead_us = 5000;
-// Machine time further behind the wall clock than this (the host was busy, or suspended)
-// does not catch up: the rest is forgiven.
-constexpr uint64_t lag_forgiven_us = 50000;
 // Polls look at the wall clock once a millisecond of machine time, not at every poll.
 constexpr uint64_t clock_look_us = 1000;
 
@@ -56,7 +54,7 @@ struct Typed {
 struct Machine {
     std::deque<Arrival> arrivals;
     std::deque<Typed> typed;
-    uint64_t wall_origin_us = 0;  // the host's monotonic clock at machine time 0, less what was forgiven
+    platform::Pace pace;
     uint64_t next_clock_look_us = 0;
     bool close_thrown = false;
     bool ended_by_signal = false;
@@ -64,15 +62,9 @@ struct Machine {
 
 Machine machine;
 
-// The wall clock in machine terms, never further ahead of machine time than is forgiven.
-uint64_t wall_us() {
-    uint64_t wall = monotonic_us() - machine.wall_origin_us;
-    if (wall > pc.now_us + lag_forgiven_us) {
-        machine.wall_origin_us += wall - pc.now_us - lag_forgiven_us;
-        wall = pc.now_us + lag_forgiven_us;
-    }
-    return wall;
-}
+uint64_t wall_us() { return platform::pace_wall(machine.pace, monotonic_us(), pc.now_us); }
+
+bool still(uint64_t wall) { return platform::pace_still(machine.pace, pc.now_us, wall, !machine.arrivals.empty()); }
 
 uint64_t next_whole_ms(uint64_t time_us) { return (time_us + 999) / 1000 * 1000; }
 
@@ -91,7 +83,7 @@ void arrive(Arrival::Kind kind, platform::Key key, platform::MouseState mouse) {
 
 // What the game drew goes to the window and the terminal.
 void show_what_changed() {
-    view_present_if_changed();
+    if (view_present_if_changed()) platform::pace_picture_changed(machine.pace, pc.now_us, wall_us());
     terminal_mirror_console();
 }
 
@@ -100,11 +92,13 @@ void look() {
     take_window_news(nullptr);
 }
 
-// Shows what changed, then sleeps at most a slice, and no longer than until a due present.
-// On X the sleep ends as soon as the server sends something.
+// Shows what changed, then sleeps at most a slice (while the picture stands still, at most its
+// lead), and no longer than until a due present. On X the sleep ends as soon as the server
+// sends something.
 void sleep_and_look(uint64_t length) {
     show_what_changed();
-    timespec pause = {0, static_cast<long>(view_until_present_due(std::min(length, slice_us)) * 1000)};
+    uint64_t longest = machine.pace.still ? platform::pace_still_lead_us : slice_us;
+    timespec pause = {0, static_cast<long>(view_until_present_due(std::min(length, longest)) * 1000)};
     take_window_news(&pause);
 }
 
@@ -147,17 +141,21 @@ void check_way_out() {
     }
 }
 
-// Sleeps while machine time is ahead of the wall clock, else looks at the window when it
-// has not for a slice.
+// Sleeps once machine time is further ahead of the wall clock than its lead: while the picture
+// stands still, until it is no more than a changing picture's lead ahead, else only until it
+// is within its lead, so that machine time never stops; and never once something arrived.
+// Otherwise looks at the window when it has not for a slice.
 void keep_pace() {
     machine.next_clock_look_us = pc.now_us + clock_look_us;
     uint64_t wall = wall_us();
-    if (pc.now_us > wall + ahead_us) {
+    still(wall);
+    if (pc.now_us > wall + platform::pace_lead(machine.pace, wall)) {
         do {
             sleep_and_look(pc.now_us - wall);
             wall = wall_us();
-        } while (pc.now_us > wall + ahead_us);
-    } else if (wall + machine.wall_origin_us - last_look_us() >= slice_us) {
+        } while (machine.arrivals.empty() && !signal_received() && !window_closed() &&
+                 pc.now_us > wall + (machine.pace.still ? platform::pace_lead_us : platform::pace_lead(machine.pace, wall)));
+    } else if (monotonic_us() - last_look_us() >= slice_us) {
         look();
     }
 }
@@ -170,7 +168,7 @@ void print_host_text(const char* bytes, size_t count) {
 
 }  // namespace
 
-void machine_start() { machine.wall_origin_us = monotonic_us(); }
+void machine_start() { platform::pace_start(machine.pace, monotonic_us()); }
 
 void arrive_key(platform::Key key) { arrive(Arrival::Kind::key, key, {}); }
 
@@ -204,7 +202,9 @@ void wait_for_key() {
             deliver_arrivals();
             continue;
         }
-        pc.now_us = std::max(pc.now_us, wall_us());
+        uint64_t wall = wall_us();
+        still(wall);
+        pc.now_us = std::max(pc.now_us, wall);
         sleep_and_look(slice_us);
         check_way_out();
     }
@@ -217,13 +217,16 @@ void key_taken() {
     if (session.stats) stats_key_taken(typed.received_us, monotonic_us() - typed.buffered_us, pc.surface);
 }
 
+// Machine time follows the wall clock, with what lead it may have beyond a changing picture's.
 void wait_until(uint64_t end_us) {
     for (;;) {
         uint64_t wall = wall_us();
-        pc.now_us = std::max(pc.now_us, std::min(wall, end_us));
+        still(wall);
+        uint64_t lead = platform::pace_lead(machine.pace, wall) - platform::pace_lead_us;
+        pc.now_us = std::max(pc.now_us, std::min(wall + lead, end_us));
         deliver_arrivals();
         if (pc.now_us >= end_us) break;
-        sleep_and_look(end_us - wall);
+        sleep_and_look(end_us - (wall + lead));
         check_way_out();
     }
     check_way_out();

@@ -123,10 +123,13 @@ bool present_due(uint64_t now) {
     return view.repaint_all || view.key_taken || now - view.last_compare_us >= view.frame_us;
 }
 
-// The surface's changed part goes to the canvas; false when nothing changed.
-bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region, Rect& painted) {
+// The surface's changed part goes to the canvas; false when nothing changed. picture_changed
+// tells whether the game's picture did, not only the window.
+bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region, Rect& painted,
+                    bool& picture_changed) {
     bool palette_changed = std::memcmp(pc.palette, view.shown_palette, sizeof view.shown_palette) != 0;
     bool surface_changed = std::memcmp(pc.surface, view.shown_surface, sizeof view.shown_surface) != 0;
+    picture_changed = palette_changed || surface_changed;
     everything = everything || palette_changed;
     region = {0, 0, platform::surface_width - 1, platform::surface_height - 1};
     if (!everything && !(surface_changed && changed_region(region))) return false;
@@ -149,12 +152,14 @@ bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region,
 }
 
 // The console's changed cells, and the cursor when it blinked, go to the canvas.
-bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painted) {
+bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painted, bool& picture_changed) {
     const platform::TextConsole& console = platform::text_console;
     bool cursor = cursor_lit(now);
-    platform::TextCellRect cells = platform::whole_text_screen;
-    if (!everything) {
-        cells = platform::changed_text_cells(view.shown_console, console);
+    platform::TextCellRect cells = platform::changed_text_cells(view.shown_console, console);
+    picture_changed = cells.columns > 0 && cells.rows > 0;
+    if (everything) {
+        cells = platform::whole_text_screen;
+    } else {
         if (cursor != view.shown_cursor && console.column < platform::console_columns &&
             console.row < platform::console_rows) {
             int left = cells.columns ? std::min(cells.column, console.column) : console.column;
@@ -164,7 +169,8 @@ bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painte
             cells = {left, top, right - left, bottom - top};
         }
         if (cells.columns == 0 || cells.rows == 0) return false;
-    } else {
+    }
+    if (everything) {
         uint8_t colours[16][3];
         platform::text_screen_colours(colours);
         for (int i = 0; i < 16; ++i)
@@ -252,24 +258,24 @@ uint64_t view_until_present_due(uint64_t length) {
     return since >= view.frame_us ? 0 : std::min(length, view.frame_us - since);
 }
 
-void view_present_if_changed() {
-    if (!view.window) return;
+bool view_present_if_changed() {
+    if (!view.window) return false;
     uint64_t now = monotonic_us();
-    if (!present_due(now)) return;
+    if (!present_due(now)) return false;
     view.last_compare_us = now;
     view.key_taken = false;
     SDL_Surface* target = SDL_GetWindowSurface(view.window);
     // A present that cannot be made now is tried again a frame later, not at once.
     if (!target) {
         view.last_present_us = now;
-        return;
+        return false;
     }
     if (target->w != view.size.width || target->h != view.size.height || !view.graphics.scaler.rows.output)
         lay_out(target);
     SDL_Surface* canvas = view.shadow ? view.shadow : target;
     if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) {
         view.last_present_us = now;
-        return;
+        return false;
     }
     bool everything = view.repaint_all;
     if (everything) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
@@ -277,10 +283,11 @@ void view_present_if_changed() {
     view.picture = mode.picture;
     Rect painted = {0, 0, 0, 0};
     SurfaceRegion region;
-    bool changed = pc.graphics_mode ? paint_graphics(canvas, everything, region, painted)
-                                    : paint_text(canvas, everything, now, painted);
+    bool picture_changed = false;
+    bool changed = pc.graphics_mode ? paint_graphics(canvas, everything, region, painted, picture_changed)
+                                    : paint_text(canvas, everything, now, painted, picture_changed);
     if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
-    if (!changed && !everything) return;
+    if (!changed && !everything) return false;
 
     SDL_Rect rect = {0, 0, target->w, target->h};
     if (!everything && painted.width > 0)
@@ -289,6 +296,7 @@ void view_present_if_changed() {
     SDL_UpdateWindowSurfaceRects(view.window, &rect, 1);
     view.repaint_all = false;
     view.last_present_us = now;
+    return picture_changed;
 }
 
 const Rect& view_picture() { return view.picture; }

@@ -22,8 +22,9 @@ void view_toggle_fullscreen();
 void view_repaint_all();
 // The game took a key: its effect goes out as soon as a present is allowed.
 void view_key_taken();
-// Shows the surface when it, the palette or the window changed, at most once a frame.
-void view_present_if_changed();
+// Shows the surface when it, the palette or the window changed, at most once a frame. True
+// when the game's picture had changed (not only the window, nor the cursor's blink).
+bool view_present_if_changed();
 // How long the program may sleep, at most length, before a due present must go out.
 uint64_t view_until_present_due(uint64_t length);
 // Where the picture was last presented, in window coordinates.
