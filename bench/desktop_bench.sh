@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# desktop_bench.sh TARVEL2: what tarvel2 costs on a desktop, beside ltris and DOSBox measured
-# the same way in the same virtual X server (Xvfb), with cpu-under-x.sh. Prints a markdown
-# table on standard output; the raw measures go to standard error.
+# desktop_bench.sh TARVEL2 [WEB_BUILD]: what tarvel2 costs on a desktop, beside ltris and DOSBox
+# measured the same way in the same virtual X server (Xvfb), with cpu-under-x.sh; with the web
+# build's directory, also the page in Chromium (the whole browser, less a blank page's cost).
+# Prints a markdown table on standard output; the raw measures go to standard error.
 # SAMPLE (seconds a measure lasts, default 20) and REPEATS (runs of each, default 3).
 set -euo pipefail
 
-[ $# -eq 1 ] && [ -x "$1" ] || { echo "usage: $0 TARVEL2_BINARY" >&2; exit 2; }
+[ $# -ge 1 ] && [ -x "$1" ] || { echo "usage: $0 TARVEL2_BINARY [WEB_BUILD_DIR]" >&2; exit 2; }
+web_build=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 tarvel2=$(realpath "$1")
 sample=${SAMPLE:-20}
@@ -13,8 +15,9 @@ repeats=${REPEATS:-3}
 ltris=/usr/games/ltris
 
 work=$(mktemp -d /tmp/tarvel2-desktop-bench.XXXXXX)
-xvfb_pid=""
+xvfb_pid="" server_pid=""
 finish() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -64,11 +67,49 @@ measure() {
   -x "$xvfb_pid" -- env TARVEL2_STATS=1 setsid "$tarvel2")
 # cpu-under-x.sh keeps the output of the last run.
 own_figures=$(grep '^tarvel2 stats: ' /tmp/cpu-under-x-last-tarvel2-play.log 2>/dev/null | sed 's/^tarvel2 stats: /- /')
+# Wake-ups a second at the menu: the context switches of the process over the sample.
+wakeups() {
+  (cd "$work/tarvel2" && setsid "$tarvel2" --no-wait >/dev/null 2>&1 </dev/null &
+   pid=$!
+   sleep 3
+   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+   xdotool windowfocus --sync "$window"
+   for k in space space space; do xdotool key $k; sleep 0.5; done
+   sleep 3
+   switches() { awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$pid/status"; }
+   before=$(switches)
+   sleep "$sample"
+   after=$(switches)
+   kill "$pid"
+   awk -v n=$((after - before)) -v s="$sample" 'BEGIN {printf "%.1f", n / s}')
+}
+menu_wakeups=$(wakeups)
 (cd "$work/tarvel2" && measure tarvel2_game_over -l tarvel2-game-over -w 3 -S "$lost_game" -a 0.3 -s 5 -- setsid "$tarvel2")
 measure ltris_menu -l ltris-menu -w 4 -s "$sample" -- "$ltris"
 measure ltris_play -l ltris-play -w 4 -S "$ltris_classic_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 -x "$xvfb_pid" -- "$ltris"
 measure dosbox_prompt -l dosbox-prompt -w 4 -s "$sample" -- dosbox
 measure dosbox_keys -l dosbox-keys -w 4 -S "$focus" -a 1 -s "$sample" -k "$a_key" -i 0.2 -x "$xvfb_pid" -- dosbox
+
+# The page in Chromium, served as `make serve` serves it, against a blank page in the same
+# browser: the difference is what the game costs.
+browser_row=""
+if [ -n "$web_build" ] && command -v chromium >/dev/null; then
+  python3 -u "$here/../web/serve.py" --bind 127.0.0.1 --port 0 "$web_build" >"$work/serve.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 50); do grep -q 'port [0-9]' "$work/serve.log" && break; sleep 0.1; done
+  port=$(grep -o 'port [0-9]*' "$work/serve.log" | head -1 | cut -d' ' -f2)
+  cat >"$work/browser.sh" <<BROWSER
+#!/bin/sh
+exec chromium --user-data-dir="\$(mktemp -d "$work/profile.XXXXXX")" --no-first-run --disable-background-networking \\
+  --disable-component-update --disable-sync --disable-quic $([ "$(id -u)" = 0 ] && echo --no-sandbox) \\
+  --window-size=1024,768 --app="\$1"
+BROWSER
+  chmod +x "$work/browser.sh"
+  page="http://127.0.0.1:$port/index.html"
+  measure blank_page -l blank-page -w 8 -s "$sample" -- "$work/browser.sh" about:blank
+  measure web_menu -l web-menu -w 8 -S "$past_intro" -a 2 -s "$sample" -- "$work/browser.sh" "$page"
+  measure web_play -l web-play -w 8 -S "$new_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 -- "$work/browser.sh" "$page"
+fi
 
 # The median of a summary field of a measure: cpu, rss or x (the X server's CPU).
 median() {
@@ -85,8 +126,13 @@ CPU in % of one core and memory in MiB, medians of $repeats runs of ${sample} s 
 | tarvel2 | $(median tarvel2_menu cpu)% | $(median tarvel2_play cpu)% | $(median tarvel2_play rss) MiB |
 | ltris | $(median ltris_menu cpu)% | $(median ltris_play cpu)% | $(median ltris_play rss) MiB |
 | DOSBox (at its prompt, no game) | $(median dosbox_prompt cpu)% | $(median dosbox_keys cpu)% | $(median dosbox_keys rss) MiB |
+$(if grep -q '^web_menu' "$results"; then
+  net() { awk -v a="$(median "$1" cpu)" -v b="$(median blank_page cpu)" 'BEGIN {printf "%.2f", a - b}'; }
+  echo "| the web page in Chromium, less a blank page ($(median blank_page cpu)%) | $(net web_menu)% | $(net web_play)% | $(median web_play rss) MiB (the whole browser) |"
+fi)
 
 - tarvel2, the game-over wait (5 s inside the 10 s wait after a lost game): $(median tarvel2_game_over cpu)%
+- tarvel2's wake-ups at the menu: $menu_wakeups a second
 - The X server while playing: $(median tarvel2_play x)% beside tarvel2, $(median ltris_play x)% beside ltris, $(median dosbox_keys x)% beside DOSBox
 
 tarvel2's own figures, from its last run playing (a key every 200 ms):
