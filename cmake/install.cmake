@@ -50,12 +50,12 @@ if(TARGET tarvel2-artwork)
 endif()
 
 if(TARVEL_TESTS AND TARGET tarvel2 AND TARGET tarvel2-icons)
-  add_test(NAME InstallAndLaunch COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME InstallAndLaunch COMMAND ${TARVEL_ROOT}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(InstallAndLaunch PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "^SKIP:")
 endif()
 
 # The Debian package, built from these sources, installed into a scratch root and played.
 if(TARVEL_TESTS)
-  add_test(NAME InstallDebPackage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/deb/deb_test.sh ${CMAKE_SOURCE_DIR})
+  add_test(NAME InstallDebPackage COMMAND bash ${TARVEL_ROOT}/tests/deb/deb_test.sh ${TARVEL_ROOT})
   set_tests_properties(InstallDebPackage PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

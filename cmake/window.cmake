@@ -29,11 +29,11 @@ if(TARGET tarvel_tests)
     src/platform/pc_font.cpp src/platform/cp437.cpp)
   target_include_directories(tarvel2-read-text-screen PRIVATE src)
   add_dependencies(tarvel_tests tarvel2-read-text-screen)
-  file(GLOB TARVEL_WINDOW_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window/*_test.sh)
+  file(GLOB TARVEL_WINDOW_TESTS CONFIGURE_DEPENDS ${TARVEL_ROOT}/tests/window/*_test.sh)
   foreach(script ${TARVEL_WINDOW_TESTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME window.${name}
-      COMMAND bash ${script} $<TARGET_FILE:tarvel2> $<TARGET_FILE:tarvel2-headless> ${CMAKE_SOURCE_DIR}
+      COMMAND bash ${script} $<TARGET_FILE:tarvel2> $<TARGET_FILE:tarvel2-headless> ${TARVEL_ROOT}
               $<TARGET_FILE:tarvel2-close-window> "$<$<TARGET_EXISTS:tarvel2-artwork>:$<TARGET_FILE:tarvel2-artwork>>"
               $<TARGET_FILE:tarvel2-read-text-screen>)
     set_tests_properties(window.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

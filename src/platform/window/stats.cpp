@@ -98,11 +98,14 @@ void stats_start(uint64_t start_us) {
     stats.start_us = start_us;
 }
 
+void stats_window_shown(uint64_t now_us) {
+    if (stats.presented) return;
+    stats.presented = true;
+    stats.first_present_us = now_us;
+}
+
 void stats_presented(uint64_t now_us, const uint8_t* shown_surface, bool picture_changed) {
-    if (!stats.presented) {
-        stats.presented = true;
-        stats.first_present_us = now_us;
-    }
+    stats_window_shown(now_us);
     count_seconds_to(now_us);
     ++stats.second_presents;
     if (picture_changed) stats.second_changed = true;

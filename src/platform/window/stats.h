@@ -20,6 +20,8 @@ namespace window {
 
 // Starts the figures afresh; start_us is when the program started.
 void stats_start(uint64_t start_us);
+// The window showed something for the first time since the start (the text screen, say).
+void stats_window_shown(uint64_t now_us);
 // The window was presented, showing this surface; picture_changed when the game's picture
 // (surface or palette) had changed since the last present, not only the window.
 void stats_presented(uint64_t now_us, const uint8_t* shown_surface, bool picture_changed);

@@ -296,6 +296,7 @@ bool view_present_if_changed() {
     SDL_UpdateWindowSurfaceRects(view.window, &rect, 1);
     view.repaint_all = false;
     view.last_present_us = now;
+    if (session.stats) stats_window_shown(now);
     return picture_changed;
 }
 
