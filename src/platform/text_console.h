@@ -1,4 +1,4 @@
-// The model of the 80x25 colour text screen that both backends share: cells of a code
+// The model of the 80x25 colour text screen that every backend shares: cells of a code
 // page 437 byte and its colours, the cursor and the current colours. Tests read it; the
 // window backend mirrors it onto the terminal.
 #pragma once

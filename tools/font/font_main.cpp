@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     for (int byte = 0; byte < 256; ++byte) {
         const std::vector<uint8_t>* glyph = glyph_for(fonts, platform::cp437_to_unicode(byte));
         if (!glyph) {
-            missing += " " + std::to_string(byte);
+            missing += ' ';
+            missing += std::to_string(byte);
             continue;
         }
         for (int row = 0; row < glyph_height; ++row) glyphs[byte][row] = (*glyph)[row];
