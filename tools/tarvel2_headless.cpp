@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             if (!option_value(1ULL << 40)) return fail("--limit-ms takes a number of milliseconds");
             options.limit_ms = value;
         } else if (argument == "--out") {
-            if (i + 1 >= argc) return fail("--out takes a directory");
+            if (i + 1 >= argc || !*argv[i + 1]) return fail("--out takes a directory");
             options.out_dir = argv[++i];
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "-") {
             return fail("unknown option " + argument);

@@ -21,9 +21,12 @@ struct Options {
 // The run ends when the program reaches its own end or is stopped.
 constexpr int status_time_limit = 124;
 constexpr int status_no_more_keys = 125;
+// The program ended with 0 but a dump could not be written.
+constexpr int status_dump_failed = 1;
 
 // Runs the whole program once, from its start to its exit, then writes the dump "final".
-// Returns the exit status: the program's own, or 124 or 125 when it was stopped.
+// Returns the exit status: the program's own, or 124 or 125 when it was stopped, or 1 when it
+// ended with 0 and a dump could not be written.
 int run(const Options& options, const Script& script);
 
 // A fresh machine and a fresh program state without running the program, so that a test

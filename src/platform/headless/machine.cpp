@@ -24,6 +24,7 @@ struct Machine {
     size_t next_event = 0;
     std::string stdout_text;
     std::string stderr_text;
+    bool dump_failed = false;
 };
 
 Machine machine;
@@ -72,6 +73,7 @@ void start(const Options& options, const Script& script) {
     machine.next_event = 0;
     machine.stdout_text.clear();
     machine.stderr_text.clear();
+    machine.dump_failed = false;
     platform::pc_start(options.equipment, options.hundredths);
     reset_program_state();
     advance_to(0);
@@ -91,6 +93,8 @@ int run(const Options& options, const Script& script) {
     std::fflush(stdout);
     dump("final");
     reset_program_state();
+    // A run whose screens were not all written did not do what it was asked.
+    if (machine.dump_failed && status == 0) status = status_dump_failed;
     return status;
 }
 
@@ -133,8 +137,10 @@ bool dump(const std::string& name) {
                                            platform::surface_height, pc.palette);
     bool txt = write_text_file(base + ".txt", console_text());
     bool attr = write_text_file(base + ".attr", console_attributes());
-    if (!(png && txt && attr)) std::fprintf(stderr, "tarvel2-headless: cannot write the dump %s\n", base.c_str());
-    return png && txt && attr;
+    if (png && txt && attr) return true;
+    std::fprintf(stderr, "tarvel2-headless: cannot write the dump %s\n", base.c_str());
+    machine.dump_failed = true;
+    return false;
 }
 
 }  // namespace headless
