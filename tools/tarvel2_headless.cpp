@@ -79,5 +79,7 @@ int main(int argc, char** argv) {
     headless::Script script;
     std::string error;
     if (!headless::parse_script(text, script, error)) return fail("script " + error);
-    return headless::run(options, script);
+    int status = headless::run(options, script);
+    // A run that did not leave the screens it was asked for did not do its work.
+    return status == 0 && headless::a_dump_failed() ? headless::status_dump_failed : status;
 }

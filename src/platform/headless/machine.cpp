@@ -93,8 +93,6 @@ int run(const Options& options, const Script& script) {
     std::fflush(stdout);
     dump("final");
     reset_program_state();
-    // A run whose screens were not all written did not do what it was asked.
-    if (machine.dump_failed && status == 0) status = status_dump_failed;
     return status;
 }
 
@@ -130,6 +128,8 @@ std::string console_attributes() {
     }
     return text;
 }
+
+bool a_dump_failed() { return machine.dump_failed; }
 
 bool dump(const std::string& name) {
     std::string base = machine.options.out_dir + "/" + name;
