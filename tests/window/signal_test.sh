@@ -14,8 +14,8 @@ start_x
 start_in_terminal() {
   rm -f terminal.txt before.txt after.txt status.txt game.err
   local run=${1:-'env --default-signal "$0" 2>game.err'}
-  setsid script -qfec "bash -c 'ulimit -c 0; stty -a >before.txt; $run; echo \${PIPESTATUS[0]} >status.txt; stty -a >after.txt' '$TARVEL2'" \
-    terminal.txt </dev/null >/dev/null 2>script.err &
+  local shell="ulimit -c 0; stty -a >before.txt; $run; echo \${PIPESTATUS[0]} >status.txt; stty -a >after.txt"
+  setsid script -qfec "bash -c '$shell' '$TARVEL2'" terminal.txt </dev/null >/dev/null 2>script.err &
   GAME_PID=$!
 }
 

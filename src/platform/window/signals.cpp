@@ -64,9 +64,9 @@ void on_ending_signal(int number, siginfo_t* info, void*) {
 }
 
 // The signals whose default ends the program, other than SIGINT and SIGTERM.
-constexpr int ending_signals[] = {SIGHUP,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
-                                  SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                  SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+constexpr int ending_signals[] = {SIGHUP,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU,
+                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 // Takes the signal unless it is ignored (as nohup leaves SIGHUP): an ignored signal ends nothing.
 void take_ending(int number) {
