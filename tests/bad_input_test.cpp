@@ -434,7 +434,8 @@ TEST_P(BadScoreFileTest, TheGameGoesOnAndTheFileKeepsItsScores) {
     if (run.status == ts::status_cannot_drop_root) GTEST_SKIP() << skip_reason;
     SCOPED_TRACE(run.stderr_text);
 
-    EXPECT_EQ(run.status, 0);
+    // On a disk that fills up the runner's screen dumps do not fit either, and its status says so.
+    EXPECT_EQ(run.status, c.limits.file_size_limit < 0 ? 0 : headless::status_dump_failed);
     EXPECT_TRUE(ended_with_credits());
     EXPECT_EQ(ts::game_problem_lines(run.stderr_text), c.problem ? 1 : 0);
     if (c.limits.file_size_limit < 0) {

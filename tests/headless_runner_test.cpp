@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/headless/headless.h"
 #include "support/headless_fixture.h"
@@ -29,6 +30,45 @@ TEST_F(HeadlessRunnerTest, OptionsAndScriptErrorsEndWithStatus2) {
         test_support::ToolResult result = run_tool(c.arguments, c.script);
         EXPECT_EQ(result.status, 2) << c.arguments;
         EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;
+    }
+}
+
+// The dumps go into --out and nowhere else: a name that would lead out of it, or an empty
+// --out (which would put them at the root), is refused before the game starts.
+TEST_F(HeadlessRunnerTest, DumpsOutsideTheOutputDirectoryAreRefused) {
+    fs::create_directories("out/inner");
+    fs::create_directory("victimdir");
+    std::ofstream("victimdir/notes.txt") << "kept";
+    struct Case {
+        const char* arguments;
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {Case{"--out out/inner", "dump ../../victimdir/notes\n", "line 1: a dump's name"},
+                   Case{"--out out", "wait 10\ndump inner/x\n", "line 2: a dump's name"},
+                   Case{"--out out", "dump ..\n", "line 1: a dump's name"},
+                   Case{"--out ''", "", "--out takes a directory"}}) {
+        test_support::ToolResult result = run_tool(c.arguments, c.script);
+        EXPECT_EQ(result.status, 2) << c.script;
+        EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;
+    }
+    EXPECT_EQ(read_file("victimdir/notes.txt"), "kept");
+    EXPECT_TRUE(fs::is_empty("out/inner"));
+    EXPECT_FALSE(fs::exists("out/x.png"));
+    EXPECT_FALSE(fs::exists("final.png"));
+}
+
+// A run that ends well but could not write its screens says so and does not end with 0.
+TEST_F(HeadlessRunnerTest, ADumpThatCannotBeWrittenMakesTheStatusNonZero) {
+    scratch.copy_project_data();
+    std::ofstream("a_file") << "not a directory";
+    for (const char* out : {"a_file", "missing"}) {
+        test_support::ToolResult result =
+            run_tool(std::string("--out ") + out, "key space\nkey space\nkey space\nwait 2000\ndump menu\nkey esc\n");
+        EXPECT_EQ(result.status, headless::status_dump_failed) << out;
+        for (const char* name : {"/menu", "/final"})
+            EXPECT_NE(result.stderr_text.find(std::string("cannot write the dump ") + out + name), std::string::npos)
+                << result.stderr_text;
     }
 }
 

@@ -54,7 +54,10 @@ TEST(HeadlessScript, ErrorsNameTheirLine) {
     for (Case c : {Case{"wait", "line 1:"}, Case{"\nkey", "line 2:"}, Case{"key f13", "line 1: unknown key"},
                    Case{"mouse 640 0 0", "line 1:"}, Case{"mouse 1 200 0", "line 1:"},
                    Case{"mouse 1 1 4", "line 1:"}, Case{"jump 3", "line 1: unknown command"},
-                   Case{"dump", "line 1:"}, Case{"wait -5", "line 1:"}}) {
+                   Case{"dump", "line 1:"}, Case{"wait -5", "line 1:"},
+                   Case{"wait 1\ndump ../../victimdir/notes", "line 2: a dump's name"},
+                   Case{"dump a/b", "line 1: a dump's name"}, Case{"dump /tmp/x", "line 1: a dump's name"},
+                   Case{"dump ..", "line 1: a dump's name"}}) {
         headless::Script script;
         std::string error;
         EXPECT_FALSE(headless::parse_script(c.text, script, error)) << c.text;

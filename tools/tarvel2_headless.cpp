@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             if (!option_value(1ULL << 40)) return fail("--limit-ms takes a number of milliseconds");
             options.limit_ms = value;
         } else if (argument == "--out") {
-            if (i + 1 >= argc) return fail("--out takes a directory");
+            if (i + 1 >= argc || !*argv[i + 1]) return fail("--out takes a directory");
             options.out_dir = argv[++i];
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "-") {
             return fail("unknown option " + argument);
@@ -79,5 +79,7 @@ int main(int argc, char** argv) {
     headless::Script script;
     std::string error;
     if (!headless::parse_script(text, script, error)) return fail("script " + error);
-    return headless::run(options, script);
+    int status = headless::run(options, script);
+    // A run that did not leave the screens it was asked for did not do its work.
+    return status == 0 && headless::a_dump_failed() ? headless::status_dump_failed : status;
 }

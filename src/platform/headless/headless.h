@@ -21,6 +21,8 @@ struct Options {
 // The run ends when the program reaches its own end or is stopped.
 constexpr int status_time_limit = 124;
 constexpr int status_no_more_keys = 125;
+// The runner's status when the program ended with 0 but a dump could not be written.
+constexpr int status_dump_failed = 1;
 
 // Runs the whole program once, from its start to its exit, then writes the dump "final".
 // Returns the exit status: the program's own, or 124 or 125 when it was stopped.
@@ -41,6 +43,8 @@ void push_key(platform::Key key);
 void set_mouse(platform::MouseState state);
 // Writes NAME.png, NAME.txt and NAME.attr in the output directory.
 bool dump(const std::string& name);
+// Could a dump of this run, the final one included, not be written?
+bool a_dump_failed();
 // The console as the .txt dump has it: 25 lines of 80 characters in UTF-8.
 std::string console_text();
 // The console's colours as the .attr dump has it: two hex digits a cell.

@@ -24,6 +24,7 @@ struct Machine {
     size_t next_event = 0;
     std::string stdout_text;
     std::string stderr_text;
+    bool dump_failed = false;
 };
 
 Machine machine;
@@ -72,6 +73,7 @@ void start(const Options& options, const Script& script) {
     machine.next_event = 0;
     machine.stdout_text.clear();
     machine.stderr_text.clear();
+    machine.dump_failed = false;
     platform::pc_start(options.equipment, options.hundredths);
     reset_program_state();
     advance_to(0);
@@ -127,14 +129,18 @@ std::string console_attributes() {
     return text;
 }
 
+bool a_dump_failed() { return machine.dump_failed; }
+
 bool dump(const std::string& name) {
     std::string base = machine.options.out_dir + "/" + name;
     bool png = platform::write_indexed_png(base + ".png", pc.surface, platform::surface_width,
                                            platform::surface_height, pc.palette);
     bool txt = write_text_file(base + ".txt", console_text());
     bool attr = write_text_file(base + ".attr", console_attributes());
-    if (!(png && txt && attr)) std::fprintf(stderr, "tarvel2-headless: cannot write the dump %s\n", base.c_str());
-    return png && txt && attr;
+    if (png && txt && attr) return true;
+    std::fprintf(stderr, "tarvel2-headless: cannot write the dump %s\n", base.c_str());
+    machine.dump_failed = true;
+    return false;
 }
 
 }  // namespace headless

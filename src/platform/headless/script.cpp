@@ -115,6 +115,9 @@ bool parse_script(std::string_view text, Script& script, std::string& error) {
             script.events.push_back(event);
         } else if (command == "dump") {
             if (words.size() != 2) return fail("dump takes one name");
+            // The dump's files go into the output directory and nowhere else.
+            if (words[1].find('/') != std::string_view::npos || words[1].find("..") != std::string_view::npos)
+                return fail("a dump's name has no '/' and no '..'");
             event.kind = EventKind::dump;
             event.dump_name = std::string(words[1]);
             script.events.push_back(event);

@@ -63,6 +63,18 @@ void keep_last_screen() {
     }
 }
 
+// The X server went away under the game (it was stopped, or the connection broke): nothing
+// more can be shown, so the terminal is put back and the program ends at once. Xlib must
+// not get this call back.
+[[noreturn]] int on_x_connection_lost(::Display*) {
+    recorder_close();
+    terminal_restore();
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "tarvel2: the connection to the display %s was lost\n", display ? display : "");
+    std::fflush(nullptr);
+    _exit(1);
+}
+
 void close_everything() {
     std::fflush(stdout);
     if (!recorder_close()) std::fprintf(stderr, "tarvel2: the session could not be written completely\n");
@@ -109,6 +121,7 @@ int run(const Options& options) {
         close_everything();
         return 1;
     }
+    XSetIOErrorHandler(on_x_connection_lost);
     machine_start();
     std::string failure;
     bool ended_by_game = false;

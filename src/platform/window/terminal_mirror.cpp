@@ -180,6 +180,9 @@ bool terminal_open() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, nullptr);
     prepare_restore_sequence();
+    // Whatever calls exit, the program's own end or a library's, finds the terminal put back.
+    static bool restored_at_exit = std::atexit(terminal_restore) == 0;
+    (void)restored_at_exit;
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace window {
 enum class TerminalColours { none, mono, sixteen, true_colour };
 
 // Takes the controlling terminal when the program runs in its foreground; false when
-// there is none (nothing is then mirrored).
+// there is none (nothing is then mirrored). It is put back at exit if not before.
 bool terminal_open();
 bool terminal_is_open();
 // What the terminal shows, from what it says of itself (TERM, COLORTERM, NO_COLOR).

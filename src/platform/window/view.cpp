@@ -25,6 +25,10 @@ using platform::pc;
 constexpr uint64_t default_frame_us = 1000000 / 60;
 // The VGA's cursor blinks every 16 frames of its 70 a second.
 constexpr uint64_t cursor_blink_us = 16 * 1000000 / 70;
+// SDL makes the window's pixels for whatever size the window takes, and its byte count
+// overflows for a window of 32768x32768: the window never grows beyond all the displays
+// together (nor the size it opened at), and never beyond this a side.
+constexpr int largest_side = 16384;
 
 // What the window shows of one mode: where, how it is scaled, its colours as the window's pixels.
 struct ModeView {
@@ -35,6 +39,8 @@ struct ModeView {
 struct View {
     SDL_Window* window = nullptr;
     Size size = {0, 0};
+    Size first_size = {0, 0};
+    Size largest = {largest_side, largest_side};
     ModeView graphics;
     ModeView text;
     Rect picture = {0, 0, platform::surface_width, platform::surface_height};  // the shown mode's
@@ -83,6 +89,37 @@ void lay_out(SDL_Surface* target) {
     if (!direct_pixels(target->format))
         view.shadow = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
     view.repaint_all = true;
+}
+
+// The largest window worth its pixels: as wide and high as the displays reach, from the
+// leftmost to the rightmost and the top to the bottom.
+Size largest_window() {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        bool first = right == left;
+        left = first ? bounds.x : std::min(left, bounds.x);
+        top = first ? bounds.y : std::min(top, bounds.y);
+        right = first ? bounds.x + bounds.w : std::max(right, bounds.x + bounds.w);
+        bottom = first ? bounds.y + bounds.h : std::max(bottom, bounds.y + bounds.h);
+    }
+    if (right == left) return {largest_side, largest_side};
+    return {std::clamp(right - left, view.first_size.width, largest_side),
+            std::clamp(bottom - top, view.first_size.height, largest_side)};
+}
+
+// A window resized beyond the largest (the displays may have grown since) is brought back to it.
+bool window_within_largest() {
+    int width, height;
+    SDL_GetWindowSize(view.window, &width, &height);
+    if (width <= view.largest.width && height <= view.largest.height) return true;
+    view.largest = largest_window();
+    SDL_SetWindowMaximumSize(view.window, view.largest.width, view.largest.height);
+    if (width <= view.largest.width && height <= view.largest.height) return true;
+    SDL_SetWindowSize(view.window, std::min(width, view.largest.width), std::min(height, view.largest.height));
+    view.repaint_all = true;
+    return false;
 }
 
 bool cursor_lit(uint64_t now) { return now / cursor_blink_us % 2 == 0; }
@@ -207,6 +244,9 @@ bool view_open() {
         return false;
     }
     SDL_SetWindowMinimumSize(view.window, platform::surface_width / 2, platform::surface_height / 2);
+    view.first_size = {std::min(size.width, largest_side), std::min(size.height, largest_side)};
+    view.largest = largest_window();
+    SDL_SetWindowMaximumSize(view.window, view.largest.width, view.largest.height);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(view.window, &info) && info.subsystem == SDL_SYSWM_X11)
@@ -264,8 +304,8 @@ bool view_present_if_changed() {
     if (!present_due(now)) return false;
     view.last_compare_us = now;
     view.key_taken = false;
-    SDL_Surface* target = SDL_GetWindowSurface(view.window);
     // A present that cannot be made now is tried again a frame later, not at once.
+    SDL_Surface* target = window_within_largest() ? SDL_GetWindowSurface(view.window) : nullptr;
     if (!target) {
         view.last_present_us = now;
         return false;
