@@ -33,11 +33,14 @@ using platform::pc;
 constexpr int slice_ms = 8;
 // Even a page that cannot keep up paints and takes keys this often.
 constexpr double longest_run_ms = 50;
+// Polls look at the wall clock once a millisecond of machine time, not at every poll.
+constexpr uint64_t clock_look_us = 1000;
 
 constexpr int text_cells = platform::console_rows * platform::console_columns;
 
 struct Page {
     platform::Pace pace;
+    uint64_t next_clock_look_us;
     bool input_came;  // a key or the mouse, since the pace last looked
     double last_yield_ms;
 
@@ -122,6 +125,7 @@ uint64_t longest_sleep_ms() { return page.pace.still ? platform::pace_still_lead
 // The pace rule: machine time runs no further ahead of the wall clock than its lead. While the
 // picture stands still the game then sleeps the lead away, else only back within it.
 void keep_pace() {
+    page.next_clock_look_us = pc.now_us + clock_look_us;
     uint64_t wall = wall_us();
     still(wall);
     if (pc.now_us > wall + platform::pace_lead(page.pace, wall)) {
@@ -208,7 +212,9 @@ int main() {
 
 namespace backend {
 
-void polled() { keep_pace(); }
+void polled() {
+    if (pc.now_us >= page.next_clock_look_us || page.input_came) keep_pace();
+}
 
 void keyboard_polled() {}
 
