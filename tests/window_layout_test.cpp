@@ -30,7 +30,7 @@ TEST(WindowLayout, TheFirstWindowIsTheLargestWholeMultipleThatFitsComfortablyOrT
         {{1280, 1024}, false, 5, {1280, 960}},  // a scale too large for the desktop: the largest that fits
         {{1280, 1024}, true, 5, {1280, 800}},
         {{1280, 1024}, false, 4, {1280, 960}},  // exactly the desktop's width
-        {{1920, 1080}, false, 16, {1440, 1080}},
+        {{1920, 1080}, false, 16, {1280, 960}},
         {{200, 100}, false, 3, {320, 240}},  // never smaller than once
     };
     for (const auto& c : cases) {

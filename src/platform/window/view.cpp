@@ -271,7 +271,7 @@ void view_key_taken() { view.key_taken = true; }
 
 void view_screenshot_saved(const std::string& file_name) {
     if (!view.window) return;
-    SDL_SetWindowTitle(view.window, (std::string(title) + " \u2014 " + file_name + " saved").c_str());
+    SDL_SetWindowTitle(view.window, (std::string(title) + " - " + file_name + " saved").c_str());
     view.title_back_us = monotonic_us() + saved_title_us;
 }
 
