@@ -18,7 +18,8 @@ std::string names(const std::vector<Key>& keys) {
     std::string text;
     for (Key key : keys) {
         const char* name = pc_keys::name_of_key(key);
-        text += (text.empty() ? "" : " ") + (name ? std::string(name) : std::string(1, static_cast<char>(key.character)));
+        text +=
+            (text.empty() ? "" : " ") + (name ? std::string(name) : std::string(1, static_cast<char>(key.character)));
     }
     return text;
 }
@@ -43,10 +44,12 @@ TEST(WindowGamepad, ButtonsAndTheLeftStickHoldTheBrowsersKeys) {
               button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
           0, 0},
          window::pad_left | window::pad_right | window::pad_down},
-        {"B and pad down are one key", {button(SDL_CONTROLLER_BUTTON_B) | button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), 0, 0},
+        {"B and pad down are one key",
+         {button(SDL_CONTROLLER_BUTTON_B) | button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), 0, 0},
          window::pad_down},
         {"the guide and the shoulders send nothing",
-         {button(SDL_CONTROLLER_BUTTON_GUIDE) | button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), 0, 0}, 0},
+         {button(SDL_CONTROLLER_BUTTON_GUIDE) | button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), 0, 0},
+         0},
         {"the stick half way is within the dead zone", {0, -16384, 16384}, 0},
         {"the stick past half way left", {0, -16385, 0}, window::pad_left},
         {"the stick past half way right and down", {0, 16385, 16385}, window::pad_right | window::pad_down},
@@ -78,11 +81,16 @@ TEST(WindowGamepad, HeldDirectionsRepeatAsTheKeyboardDoes) {
           {283333, -1, 0, "left"},
           {316666, -1, 0, "left"}},
          349999},
-        {"a late look sends one repeat, not the missed ones", {{0, 0, left, "left"}, {1000000, -1, 0, "left"}}, 1033333},
+        {"a late look sends one repeat, not the missed ones",
+         {{0, 0, left, "left"}, {1000000, -1, 0, "left"}},
+         1033333},
         {"letting go ends the repeat", {{0, 0, left, "left"}, {100000, 0, 0, ""}, {300000, -1, 0, ""}}, 0},
         {"the turn does not repeat", {{0, 0, turn, "up"}, {1000000, -1, 0, ""}}, 0},
         {"two directions repeat each on its own",
-         {{0, 0, left, "left"}, {100000, 0, left | right, "right"}, {250000, -1, 0, "left"}, {350000, -1, 0, "left right"}},
+         {{0, 0, left, "left"},
+          {100000, 0, left | right, "right"},
+          {250000, -1, 0, "left"},
+          {350000, -1, 0, "left right"}},
          383333},
         {"a key two pads hold is pressed once and held until both let go",
          {{0, 0, left, "left"},

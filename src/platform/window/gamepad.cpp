@@ -32,11 +32,11 @@ struct ButtonKey {
 };
 
 constexpr ButtonKey button_keys[] = {
-    {SDL_CONTROLLER_BUTTON_A, pad_turn},           {SDL_CONTROLLER_BUTTON_B, pad_down},
-    {SDL_CONTROLLER_BUTTON_X, pad_new_game},       {SDL_CONTROLLER_BUTTON_Y, pad_scores},
-    {SDL_CONTROLLER_BUTTON_BACK, pad_escape},      {SDL_CONTROLLER_BUTTON_START, pad_pause},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, pad_turn},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, pad_down},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, pad_left},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, pad_right},
+    {SDL_CONTROLLER_BUTTON_A, pad_turn},         {SDL_CONTROLLER_BUTTON_B, pad_down},
+    {SDL_CONTROLLER_BUTTON_X, pad_new_game},     {SDL_CONTROLLER_BUTTON_Y, pad_scores},
+    {SDL_CONTROLLER_BUTTON_BACK, pad_escape},    {SDL_CONTROLLER_BUTTON_START, pad_pause},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, pad_turn},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, pad_down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, pad_left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, pad_right},
 };
 
 struct Pad {

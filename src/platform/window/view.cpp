@@ -198,9 +198,8 @@ bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painte
 }
 
 void set_icon() {
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon_pixels), icon_size, icon_size, 24,
-                                           icon_size * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon_pixels), icon_size, icon_size, 24,
+                                                           icon_size * 3, SDL_PIXELFORMAT_RGB24);
     if (!icon) return;
     SDL_SetWindowIcon(view.window, icon);
     SDL_FreeSurface(icon);
@@ -215,8 +214,9 @@ bool view_open() {
     Size usable = {desktop.w, desktop.h};
     int scale = first_window_scale(usable, options.square_pixels, options.scale);
     if (options.scale > 0 && scale < options.scale)
-        std::fprintf(stderr, "tarvel2: --scale %d does not fit the screen: the window opens at %d times\n",
-                     options.scale, scale);
+        platform::report_problem(("--scale " + std::to_string(options.scale) +
+                                  " does not fit the screen: the window opens at " + std::to_string(scale) + " times")
+                                     .c_str());
     Size size = first_window_size(usable, options.square_pixels, options.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
