@@ -52,6 +52,7 @@ set(TARVEL_HEADLESS_SOURCES
 # The window's parts that need no window or terminal, which the tests also take in.
 set(TARVEL_WINDOW_PARTS
   ${TARVEL_ROOT}/src/platform/window/key_translation.cpp
+  ${TARVEL_ROOT}/src/platform/window/gamepad.cpp
   ${TARVEL_ROOT}/src/platform/window/layout.cpp
   ${TARVEL_ROOT}/src/platform/window/picture.cpp
   ${TARVEL_ROOT}/src/platform/window/options.cpp
@@ -64,6 +65,7 @@ set(TARVEL_WINDOW_SOURCES
   ${TARVEL_ROOT}/src/platform/window/run.cpp
   ${TARVEL_ROOT}/src/platform/window/machine.cpp
   ${TARVEL_ROOT}/src/platform/window/events.cpp
+  ${TARVEL_ROOT}/src/platform/window/virtual_pad.cpp
   ${TARVEL_ROOT}/src/platform/window/view.cpp
   ${TARVEL_ROOT}/src/platform/window/screenshot.cpp
   ${TARVEL_ROOT}/src/platform/window/signals.cpp

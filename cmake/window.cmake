@@ -14,6 +14,15 @@ add_executable(tarvel2
 target_include_directories(tarvel2 PRIVATE src)
 target_link_libraries(tarvel2 PRIVATE SDL2::SDL2 X11::X11 PNG::PNG)
 
+# The window's icon is the application icon, drawn by the artwork generator as the program is built.
+set(TARVEL_WINDOW_ICON ${CMAKE_BINARY_DIR}/window_icon/window_icon.inc)
+add_custom_command(OUTPUT ${TARVEL_WINDOW_ICON}
+  COMMAND tarvel2-artwork ${CMAKE_BINARY_DIR}/window_icon/pictures --window-icon ${TARVEL_WINDOW_ICON}
+  DEPENDS tarvel2-artwork
+  COMMENT "Drawing the window's icon")
+target_sources(tarvel2 PRIVATE ${TARVEL_WINDOW_ICON})
+target_include_directories(tarvel2 PRIVATE ${CMAKE_BINARY_DIR}/window_icon)
+
 if(TARGET tarvel_tests)
   # The window's parts that need no window: key translation, layout, scaling, options, replays.
   target_sources(tarvel_tests PRIVATE ${TARVEL_WINDOW_PARTS})

@@ -11,7 +11,7 @@ namespace {
 using window::Rect;
 using window::Size;
 
-TEST(WindowLayout, TheFirstWindowIsTheLargestWholeMultipleThatFitsComfortably) {
+TEST(WindowLayout, TheFirstWindowIsTheLargestWholeMultipleThatFitsComfortablyOrTheScaleThatFits) {
     struct Case {
         Size desktop;
         bool square;
@@ -27,6 +27,11 @@ TEST(WindowLayout, TheFirstWindowIsTheLargestWholeMultipleThatFitsComfortably) {
         {{200, 100}, false, 0, {320, 240}},  // never smaller than once
         {{1920, 1080}, false, 2, {640, 480}},
         {{1920, 1080}, true, 3, {960, 600}},
+        {{1280, 1024}, false, 5, {1280, 960}},  // a scale too large for the desktop: the largest that fits
+        {{1280, 1024}, true, 5, {1280, 800}},
+        {{1280, 1024}, false, 4, {1280, 960}},  // exactly the desktop's width
+        {{1920, 1080}, false, 16, {1280, 960}},
+        {{200, 100}, false, 3, {320, 240}},  // never smaller than once
     };
     for (const auto& c : cases) {
         Size size = window::first_window_size(c.desktop, c.square, c.scale);

@@ -1,12 +1,14 @@
 // The application icon: fruit on a square of the well's night blue. The small sizes show a
 // single cherry, the others a corner of the well with three cherries in a line about to go.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "fruit_art.h"
 #include "pictures.h"
 #include "platform/png_file.h"
+#include "platform/vga_palette.h"
 
 namespace art {
 
@@ -56,6 +58,22 @@ bool write_icons(const std::string& directory) {
             return false;
     }
     return true;
+}
+
+bool write_window_icon(const std::string& path) {
+    Canvas canvas = large_icon(2);
+    uint8_t palette[256][3];
+    palette_6bit(palette);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    bool written = true;
+    for (size_t i = 0; i < canvas.pixels.size(); ++i) {
+        const uint8_t* colour = palette[canvas.pixels[i]];
+        written = std::fprintf(file, "%d,%d,%d,%s", platform::palette_component_8bit(colour[0]),
+                               platform::palette_component_8bit(colour[1]), platform::palette_component_8bit(colour[2]),
+                               i % 16 == 15 ? "\n" : "") > 0 && written;
+    }
+    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace art

@@ -1,5 +1,6 @@
-// tarvel2-artwork OUTDIR [--icons DIR]: paints the game's pictures into OUTDIR, and the
-// application icon into DIR when asked. The same sources always give the same files.
+// tarvel2-artwork OUTDIR [--icons DIR] [--window-icon FILE]: paints the game's pictures into
+// OUTDIR, the application icon into DIR and the window's icon as C data into FILE when asked.
+// The same sources always give the same files.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,19 +23,22 @@ constexpr Picture pictures[] = {
 };
 
 int usage() {
-    std::fputs("usage: tarvel2-artwork OUTDIR [--icons DIR]\n", stderr);
+    std::fputs("usage: tarvel2-artwork OUTDIR [--icons DIR] [--window-icon FILE]\n", stderr);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out_dir, icon_dir;
+    std::string out_dir, icon_dir, window_icon;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--icons") {
             if (++i >= argc) return usage();
             icon_dir = argv[i];
+        } else if (argument == "--window-icon") {
+            if (++i >= argc) return usage();
+            window_icon = argv[i];
         } else if (out_dir.empty() && !argument.starts_with("-")) {
             out_dir = argument;
         } else {
@@ -61,6 +65,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tarvel2-artwork: cannot write the icons into %s\n", icon_dir.c_str());
             return 1;
         }
+    }
+    if (!window_icon.empty() && !art::write_window_icon(window_icon)) {
+        std::fprintf(stderr, "tarvel2-artwork: cannot write the window's icon %s\n", window_icon.c_str());
+        return 1;
     }
     return 0;
 }

@@ -19,5 +19,8 @@ Canvas paint_high_scores();    // highscor.pcx
 // The icon at 16, 32, 48, 64 and 128 pixels as tarvel2-SIZE.png in directory. False when a
 // file cannot be written.
 bool write_icons(const std::string& directory);
+// The 64x64 icon as a C list of red, green and blue bytes, row by row, which the window
+// program takes in as it is built. False when the file cannot be written.
+bool write_window_icon(const std::string& path);
 
 }  // namespace art

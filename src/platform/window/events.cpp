@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include <vector>
+
+#include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/key_translation.h"
 #include "platform/window/machine.h"
 #include "platform/window/view.h"
+#include "platform/window/virtual_pad.h"
 
 namespace window {
 
@@ -32,6 +36,21 @@ void mouse_moved(int window_x, int window_y) {
     if (state.x == sent.x && state.y == sent.y && state.buttons == sent.buttons) return;
     events.mouse_sent = state;
     arrive_mouse(state);
+}
+
+void pad_event(const SDL_Event& event) {
+    std::vector<platform::Key> sent;
+    if (!gamepad_event(event, events.last_pump_us, sent)) return;
+    for (platform::Key key : sent) {
+        ++events.presses;
+        arrive_key(key);
+    }
+}
+
+void pad_repeats() {
+    std::vector<platform::Key> sent;
+    gamepad_repeats(events.last_look_us, sent);
+    for (platform::Key key : sent) arrive_key(key);
 }
 
 void handle(const SDL_Event& event) {
@@ -72,7 +91,11 @@ void handle(const SDL_Event& event) {
             mouse_moved(event.button.x, event.button.y);
             break;
         }
+        case SDL_SYSWMEVENT:
+            virtual_pad_message(*event.syswm.msg);
+            break;
         default:
+            pad_event(event);
             break;
     }
 }
@@ -99,12 +122,28 @@ bool window_has_news(const timespec* wait) {
     return ppoll(&connection, 1, wait ? wait : &no_wait, nullptr) > 0;
 }
 
+// A held direction's next repeat ends the wait that would pass it.
+const timespec* until_pad_repeat(const timespec* wait, timespec& shorter) {
+    uint64_t due = gamepad_next_repeat_us();
+    if (!wait || due == 0) return wait;
+    uint64_t now = monotonic_us();
+    uint64_t left = due > now ? due - now : 0;
+    if (left >= static_cast<uint64_t>(wait->tv_sec) * 1000000 + static_cast<uint64_t>(wait->tv_nsec) / 1000)
+        return wait;
+    shorter = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000 * 1000)};
+    return &shorter;
+}
+
 }  // namespace
 
+// A pad's buttons come with SDL's events, not over the X connection: while one is open the
+// events are pumped at every look.
 void take_window_news(const timespec* wait) {
-    bool news = window_has_news(wait);
+    timespec shorter;
+    bool news = window_has_news(until_pad_repeat(wait, shorter));
     events.last_look_us = monotonic_us();
-    if (news || events.last_look_us - events.last_pump_us >= quiet_pump_us) pump();
+    if (news || gamepads_open() || events.last_look_us - events.last_pump_us >= quiet_pump_us) pump();
+    pad_repeats();
 }
 
 bool window_closed() { return events.closed; }

@@ -1,5 +1,6 @@
 #include "platform/window/host_equipment.h"
 
+#include <SDL_joystick.h>
 #include <dirent.h>
 
 #include <algorithm>
@@ -51,7 +52,8 @@ uint16_t host_equipment_word(StartingTextMode text_mode) {
     int serial = count_entries("/sys/class/tty", "ttyS", serial_port_present) +
                  count_entries("/sys/class/tty", "ttyUSB") + count_entries("/sys/class/tty", "ttyACM");
     word |= std::min(serial, 7) << 9;
-    if (count_entries("/sys/class/input", "js") > 0) word |= 1 << 12;
+    // The joysticks SDL reads (the pads among them) and the kernel's older joystick devices.
+    if (SDL_NumJoysticks() > 0 || count_entries("/sys/class/input", "js") > 0) word |= 1 << 12;
     word |= std::min(count_entries("/sys/bus/parport/devices", "parport"), 3) << 14;
     return word;
 }

@@ -9,7 +9,8 @@ namespace window {
 enum class StartingTextMode : uint16_t { none = 0, colour_80x25 = 2, mono_80x25 = 3 };
 
 // Coprocessor always; floppy drives, parallel and serial ports as the system lists them;
-// the game port when a joystick is attached; the starting text mode.
+// the game port when a joystick or a pad is attached (the pads started first); the starting
+// text mode.
 uint16_t host_equipment_word(StartingTextMode text_mode);
 
 }  // namespace window

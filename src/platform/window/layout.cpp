@@ -8,14 +8,19 @@ Size picture_shape(bool square_pixels) {
     return {platform::surface_width, square_pixels ? platform::surface_height : 240};
 }
 
+int first_window_scale(Size desktop, bool square_pixels, int scale) {
+    Size shape = picture_shape(square_pixels);
+    int fitting = std::min(desktop.width / shape.width, desktop.height / shape.height);
+    if (scale > 0) return std::max(1, std::min(scale, fitting));
+    // A tenth of the desktop stays free for the frame, the panels and the terminal.
+    int room_width = desktop.width * 9 / 10;
+    int room_height = desktop.height * 9 / 10;
+    return std::max(1, std::min(room_width / shape.width, room_height / shape.height));
+}
+
 Size first_window_size(Size desktop, bool square_pixels, int scale) {
     Size shape = picture_shape(square_pixels);
-    if (scale <= 0) {
-        // A tenth of the desktop stays free for the frame, the panels and the terminal.
-        int room_width = desktop.width * 9 / 10;
-        int room_height = desktop.height * 9 / 10;
-        scale = std::max(1, std::min(room_width / shape.width, room_height / shape.height));
-    }
+    scale = first_window_scale(desktop, square_pixels, scale);
     return {shape.width * scale, shape.height * scale};
 }
 

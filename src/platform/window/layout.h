@@ -27,8 +27,11 @@ Size picture_source(bool text_mode);
 // The shape of either mode on the screen: 4:3, or the source's own with square pixels.
 Size mode_shape(bool text_mode, bool square_pixels);
 
-// The first window: scale times the shape, or without a scale the largest whole multiple
-// that leaves room around it on the desktop (at least 1).
+// The first window's scale: the one asked for when the window fits the desktop at it, else the
+// largest that fits; without one, the largest whole multiple that leaves room around it on the
+// desktop. At least 1 either way.
+int first_window_scale(Size desktop, bool square_pixels, int scale);
+// The first window: the shape at that scale.
 Size first_window_size(Size desktop, bool square_pixels, int scale);
 
 // The largest rectangle of the picture's shape inside the window, centred.

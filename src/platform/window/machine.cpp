@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "platform/text_console.h"
 #include "platform/window/events.h"
+#include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/session.h"
@@ -97,7 +98,8 @@ void look() {
 // sends something.
 void sleep_and_look(uint64_t length) {
     show_what_changed();
-    uint64_t longest = machine.pace.still ? platform::pace_still_lead_us : slice_us;
+    // A pad's buttons do not come over the X connection, so they do not end a sleep.
+    uint64_t longest = machine.pace.still && !gamepads_open() ? platform::pace_still_lead_us : slice_us;
     timespec pause = {0, static_cast<long>(view_until_present_due(std::min(length, longest)) * 1000)};
     take_window_news(&pause);
 }

@@ -8,13 +8,13 @@ const char usage_text[] =
     "usage: tarvel2 [--fullscreen] [--scale N] [--square-pixels] [--no-wait] [--record FILE]\n"
     "Plays Tarvel 2 in a window; the game reads data/ and highscor.dat in the current directory.\n"
     "  --fullscreen     start on the whole screen (F11 or Alt+Enter switches)\n"
-    "  --scale N        open the window at N times 320x240 (1 to 16)\n"
+    "  --scale N        open the window at N times 320x240 (1 to 16), or as large as fits the screen\n"
     "  --square-pixels  show 320x200 without stretching it to the monitor's 4:3\n"
     "  --no-wait        close the window as soon as the game ends, without keeping its last text screen\n"
     "  --record FILE    write the session to FILE as a tarvel2-headless script\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
-    "F12 saves a screenshot of the game's screen in the current directory.\n";
+    "F12 saves a screenshot of the game's screen in the current directory. Game pads play too.\n";
 
 const char version_text[] = "tarvel2 0.92\n";
 

@@ -12,6 +12,7 @@
 
 #include "platform/pc.h"
 #include "platform/window/events.h"
+#include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/host_equipment.h"
 #include "platform/window/machine.h"
@@ -21,6 +22,7 @@
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
 #include "platform/window/view.h"
+#include "platform/window/virtual_pad.h"
 #include "shell/program.h"
 
 namespace window {
@@ -99,6 +101,7 @@ int run(const Options& options) {
         std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", why.c_str());
         return 1;
     }
+    if (gamepads_start()) virtual_pad_start();
 
     bool terminal = terminal_open();
     signals_take(terminal);

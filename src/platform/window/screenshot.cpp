@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "platform/png_file.h"
 #include "platform/text_screen.h"
+#include "platform/window/view.h"
 
 namespace window {
 
@@ -47,7 +48,10 @@ std::string write_screenshot() {
         if (fd < 0 && errno == EEXIST) continue;
         std::unique_ptr<FILE, int (*)(FILE*)> file(fd < 0 ? nullptr : fdopen(fd, "wb"), std::fclose);
         if (fd >= 0 && !file) close(fd);
-        if (file && write_screen(file.get()) && std::fclose(file.release()) == 0) return name;
+        if (file && write_screen(file.get()) && std::fclose(file.release()) == 0) {
+            view_screenshot_saved(file_name);
+            return name;
+        }
         file.reset();
         if (fd >= 0) unlink(file_name.c_str());
         platform::report_problem(("cannot write the screenshot " + file_name).c_str());

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "platform/pc.h"
 #include "platform/text_screen.h"
@@ -29,6 +30,16 @@ constexpr uint64_t cursor_blink_us = 16 * 1000000 / 70;
 // overflows for a window of 32768x32768: the window never grows beyond all the displays
 // together (nor the size it opened at), and never beyond this a side.
 constexpr int largest_side = 16384;
+constexpr char title[] = "Tarvel 2";
+// How long the title names a screenshot just saved.
+constexpr uint64_t saved_title_us = 2000000;
+
+// The application icon at 64x64, red, green and blue bytes row by row, as the artwork
+// generator draws it at build time.
+constexpr int icon_size = 64;
+constexpr uint8_t icon_pixels[icon_size * icon_size * 3] = {
+#include "window_icon.inc"
+};
 
 // What the window shows of one mode: where, how it is scaled, its colours as the window's pixels.
 struct ModeView {
@@ -61,6 +72,7 @@ struct View {
     bool key_taken = false;
     ::Display* x_display = nullptr;
     uint64_t frame_us = default_frame_us;
+    uint64_t title_back_us = 0;  // when the title goes back to the game's name; 0 while it has it
 };
 
 View view;
@@ -228,21 +240,36 @@ bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painte
     return true;
 }
 
+void set_icon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon_pixels), icon_size, icon_size, 24,
+                                                           icon_size * 3, SDL_PIXELFORMAT_RGB24);
+    if (!icon) return;
+    SDL_SetWindowIcon(view.window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 bool view_open() {
     SDL_Rect desktop;
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 1024, 768};
     const Options& options = session.options;
-    Size size = first_window_size({desktop.w, desktop.h}, options.square_pixels, options.scale);
+    Size usable = {desktop.w, desktop.h};
+    int scale = first_window_scale(usable, options.square_pixels, options.scale);
+    if (options.scale > 0 && scale < options.scale)
+        platform::report_problem(("--scale " + std::to_string(options.scale) +
+                                  " does not fit the screen: the window opens at " + std::to_string(scale) + " times")
+                                     .c_str());
+    Size size = first_window_size(usable, options.square_pixels, options.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    view.window = SDL_CreateWindow("Tarvel 2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                   size.height, flags);
+    view.window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!view.window) {
         std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
+    set_icon();
     SDL_SetWindowMinimumSize(view.window, platform::surface_width / 2, platform::surface_height / 2);
     view.first_size = {std::min(size.width, largest_side), std::min(size.height, largest_side)};
     view.largest = largest_window();
@@ -288,9 +315,17 @@ void view_repaint_all() { view.repaint_all = true; }
 
 void view_key_taken() { view.key_taken = true; }
 
+void view_screenshot_saved(const std::string& file_name) {
+    if (!view.window) return;
+    SDL_SetWindowTitle(view.window, (std::string(title) + " - " + file_name + " saved").c_str());
+    view.title_back_us = monotonic_us() + saved_title_us;
+}
+
 uint64_t view_until_present_due(uint64_t length) {
     if (!view.window) return length;
     uint64_t now = monotonic_us();
+    // The title's return ends the sleep that would pass it.
+    if (view.title_back_us) length = std::min(length, view.title_back_us > now ? view.title_back_us - now : 0);
     // In the text mode the cursor's next blink is due too.
     if (!pc.graphics_mode) length = std::min(length, cursor_blink_us - now % cursor_blink_us);
     if (!(view.repaint_all || view.key_taken)) return length;
@@ -301,6 +336,10 @@ uint64_t view_until_present_due(uint64_t length) {
 bool view_present_if_changed() {
     if (!view.window) return false;
     uint64_t now = monotonic_us();
+    if (view.title_back_us && now >= view.title_back_us) {
+        SDL_SetWindowTitle(view.window, title);
+        view.title_back_us = 0;
+    }
     if (!present_due(now)) return false;
     view.last_compare_us = now;
     view.key_taken = false;

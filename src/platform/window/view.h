@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/window/layout.h"
 
@@ -22,10 +23,13 @@ void view_toggle_fullscreen();
 void view_repaint_all();
 // The game took a key: its effect goes out as soon as a present is allowed.
 void view_key_taken();
+// The title names the screenshot just saved for two seconds, then the game again.
+void view_screenshot_saved(const std::string& file_name);
 // Shows the surface when it, the palette or the window changed, at most once a frame. True
 // when the game's picture had changed (not only the window, nor the cursor's blink).
 bool view_present_if_changed();
-// How long the program may sleep, at most length, before a due present must go out.
+// How long the program may sleep, at most length, before a due present must go out or the
+// title go back to the game's name.
 uint64_t view_until_present_due(uint64_t length);
 // Where the picture was last presented, in window coordinates.
 const Rect& view_picture();
