@@ -65,8 +65,16 @@
     requestAnimationFrame(frame);
   }
 
-  window.addEventListener('gamepadconnected', start);
+  // The browser reads the pads for a page that listens for them, many times a second, at a
+  // cost of its own: the page listens only while it shows, and reads none at its start. A pad
+  // becomes known when one of its buttons is pressed, which the browser tells as a connection.
   // A pad unplugged while it held a key lets go of it at the next frame.
-  window.addEventListener('gamepaddisconnected', start);
-  if (pads().length) start();
+  function listen() {
+    var method = document.hidden ? 'removeEventListener' : 'addEventListener';
+    window[method]('gamepadconnected', start);
+    window[method]('gamepaddisconnected', start);
+  }
+  document.addEventListener('visibilitychange', listen);
+  listen();
+  window.TarvelGamepads = { connected: function() { return polling; } };
 })();

@@ -92,10 +92,14 @@ mergeInto(LibraryManager.library, {
       clearInterval(P.blink);
       if (mode === 'text') P.blink = setInterval(function() {
         P.cursorLit = !P.cursorLit;
-        if (!P.cells || P.cursorColumn >= 80 || P.cursorRow >= 25) return;
-        P.drawCell(P.cursorColumn, P.cursorRow);
-        P.textContext.putImageData(P.textImage, 0, 0);
-        P.drawPicture();
+        var x = P.cursorColumn, y = P.cursorRow;
+        if (!P.cells || x >= 80 || y >= 25) return;
+        // Only the cursor's cell is drawn again.
+        P.drawCell(x, y);
+        P.textContext.putImageData(P.textImage, 0, 0, x * 9, y * 16, 9, 16);
+        var scale = P.canvas.width / 720;
+        P.context.imageSmoothingEnabled = false;
+        P.context.drawImage(P.textPicture, x * 9, y * 16, 9, 16, x * 9 * scale, y * 16 * scale, 9 * scale, 16 * scale);
       }, 16000 / 70);
     },
 
@@ -238,13 +242,9 @@ mergeInto(LibraryManager.library, {
     document.body.dataset.ended = String(status);
   },
 
+  // A pad the page already knows; the pads are not read for it, which would set the browser
+  // reading them for as long as the page is open.
   web_page_game_port: function() {
-    try {
-      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-      for (var i = 0; i < pads.length; ++i)
-        if (pads[i] && pads[i].connected) return 1;
-    } catch (e) {
-    }
-    return 0;
+    return window.TarvelGamepads && TarvelGamepads.connected() ? 1 : 0;
   },
 });

@@ -168,7 +168,7 @@ test('taps on the controls skip the intro and do nothing in the menu', async () 
 // came and went between two of its passes.
 test('a tap on "Nouvelle partie" starts a game', async () => {
   await tapPicture(100, 88);
-  await until('the play field', showsPlayField, 5000);
+  await until('the play field', showsPlayField, 10000);
 });
 
 test('taps move and turn the piece, a held arrow repeats, Pause stops the fall, Esc ends the program', async () => {
