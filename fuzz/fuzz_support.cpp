@@ -141,7 +141,8 @@ std::vector<uint8_t> reference_surface(const uint8_t* data, size_t size, int32_t
             int64_t left = std::max<int64_t>(int64_t{x} + int64_t(column), 0);
             int64_t right = std::min<int64_t>(int64_t{x} + int64_t(column + length), platform::surface_width);
             if (sy >= 0 && left < right)
-                std::memset(&surface[size_t(sy) * platform::surface_width + size_t(left)], colour, size_t(right - left));
+                std::memset(&surface[size_t(sy) * platform::surface_width + size_t(left)], colour,
+                            size_t(right - left));
             return true;
         });
     });
@@ -158,7 +159,8 @@ std::vector<uint8_t> reference_area(const uint8_t* data, size_t size, int32_t co
         return for_each_row_of_run(n, count, width, [&](uint64_t column, uint64_t row, uint64_t length) {
             if (row >= uint64_t(rows)) return false;
             uint64_t right = std::min<uint64_t>(column + length, uint64_t(columns));
-            if (column < right) std::memset(&pixels[size_t(row) * size_t(columns) + column], colour, size_t(right - column));
+            if (column < right)
+                std::memset(&pixels[size_t(row) * size_t(columns) + column], colour, size_t(right - column));
             return true;
         });
     });

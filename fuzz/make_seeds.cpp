@@ -67,7 +67,9 @@ Bytes with_palette(Bytes bytes) {
     return bytes;
 }
 
-Bytes cut(const Bytes& bytes, size_t size) { return Bytes(bytes.begin(), bytes.begin() + std::min(size, bytes.size())); }
+Bytes cut(const Bytes& bytes, size_t size) {
+    return Bytes(bytes.begin(), bytes.begin() + std::min(size, bytes.size()));
+}
 
 Bytes bitmap(uint32_t width, uint32_t height) {
     Bytes b(54, 0);
@@ -116,15 +118,18 @@ void picture_seeds(const std::string& corpus, size_t longest) {
     seed(corpus, "text.txt", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'});
 }
 
-Bytes table_bytes() { return Bytes(reinterpret_cast<const uint8_t*>(high_scores.data()),
-                                   reinterpret_cast<const uint8_t*>(high_scores.data()) + sizeof high_scores); }
+Bytes table_bytes() {
+    return Bytes(reinterpret_cast<const uint8_t*>(high_scores.data()),
+                 reinterpret_cast<const uint8_t*>(high_scores.data()) + sizeof high_scores);
+}
 
 void score_seeds() {
     fuzz::fresh_machine();
     reset_high_scores();
     Bytes table = table_bytes();
     seed("high_scores", "default.dat", table);
-    for (size_t size : {0, 1, 4, 19, 20, 199}) seed("high_scores", "cut-" + std::to_string(size) + ".dat", cut(table, size));
+    for (size_t size : {0, 1, 4, 19, 20, 199})
+        seed("high_scores", "cut-" + std::to_string(size) + ".dat", cut(table, size));
     Bytes longer = table;
     longer.push_back(0x55);
     seed("high_scores", "201.dat", longer);
@@ -147,8 +152,9 @@ void script_seeds() {
     auto text = [](const std::string& name, const std::string& script) {
         seed("headless_script", name, Bytes(script.begin(), script.end()));
     };
-    text("session.txt", "wait 1\ndump report\nwait 200\nkey space\nwait 500\nkey n\nkey + + -\ntype Zz\n"
-                        "key enter x q\nmouse 100 50 1\nwait 20\nmouse 0 0 0\n");
+    text("session.txt",
+         "wait 1\ndump report\nwait 200\nkey space\nwait 500\nkey n\nkey + + -\ntype Zz\n"
+         "key enter x q\nmouse 100 50 1\nwait 20\nmouse 0 0 0\n");
     text("keys.txt", "key esc f1 f12 up down left right enter backspace tab byte:0 byte:255 scan:59\n");
     text("comments.txt", "# a comment\n\n   wait 0\r\nwait 18446744073709551615\n");
     text("bad-line.txt", "wait 10\nkey nothing-of-the-kind\n");

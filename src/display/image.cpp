@@ -13,8 +13,7 @@ namespace {
 // 0 when the file is too short to hold the field.
 uint32_t read_u32_at(FILE* file, long offset) {
     uint8_t bytes[4];
-    if (std::fseek(file, offset, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
-        return 0;
+    if (std::fseek(file, offset, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return 0;
     return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
@@ -56,7 +55,8 @@ void cut_rectangle(FILE* file, Image& image, uint32_t picture_width) {
             const uint32_t first = std::max(column, left);
             const uint32_t last = std::min(column + count - 1, right);
             if (first <= last)
-                std::memset(image.pixels.get() + size_t(row - top) * width + (first - left), run.colour, last - first + 1);
+                std::memset(image.pixels.get() + size_t(row - top) * width + (first - left), run.colour,
+                            last - first + 1);
             from += count;
         }
         if (n >= end || !pcx_read_run(file, run)) return;

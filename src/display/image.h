@@ -28,8 +28,8 @@ enum ImageStatus : uint8_t {
     IMAGE_BOTTOM_OUTSIDE = 4,
 };
 
-Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                 uint8_t transparent, uint8_t key_colour);
+Image image_load(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t transparent,
+                 uint8_t key_colour);
 void image_blit(const Image& image, int32_t x, int32_t y);
 // Frees the pixel buffer of an image that is no longer needed (the panels).
 void image_release(Image& image);

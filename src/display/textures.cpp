@@ -26,7 +26,8 @@ void load_textures(uint8_t progress) {
     load(TEXTURE_JOKER, 21, 1, 30, 10);
     for (int d = 0; d < 10; ++d) load(TEXTURE_DIGIT + d, 8 * d + 1, 57, 8 * d + 9, 66);
     // The game plays on without them, but the player should know why the well looks empty.
-    if (!all_loaded) platform::report_problem("data/fruits.pcx cannot be loaded: the fruits and the digits will not show");
+    if (!all_loaded)
+        platform::report_problem("data/fruits.pcx cannot be loaded: the fruits and the digits will not show");
 }
 
 void textures_reset() {

@@ -6,7 +6,7 @@
 #include "display/image.h"
 
 enum TextureSlot : int {
-    TEXTURE_FRUIT = 0,   // 0 to 4: fruit i + 1
+    TEXTURE_FRUIT = 0,  // 0 to 4: fruit i + 1
     TEXTURE_BLANK = 5,
     TEXTURE_JOKER = 6,
     TEXTURE_DIGIT = 7,   // 7 to 16: digit d at 7 + d

@@ -31,8 +31,8 @@ int32_t mode13_get_pixel(int32_t x, int32_t y) {
 }  // namespace
 
 bool rows_go_straight_to_screen(int64_t x, int64_t y, int64_t width, int64_t height) {
-    return put_pixel == mode13_put_pixel && int64_t{screen_width} * screen_height <= platform::surface_size &&
-           x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= screen_width && y + height <= screen_height;
+    return put_pixel == mode13_put_pixel && int64_t{screen_width} * screen_height <= platform::surface_size && x >= 0 &&
+           y >= 0 && width >= 0 && height >= 0 && x + width <= screen_width && y + height <= screen_height;
 }
 
 int video_init() {

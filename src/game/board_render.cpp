@@ -19,8 +19,7 @@ const Image& fruit_texture(uint8_t code) { return textures[TEXTURE_FRUIT + code 
 void draw_digits(const char* text, int count, int32_t x, int32_t y) {
     for (int i = 0; i < count && text[i] != '\0'; ++i) {
         char character = text[i];
-        if (character >= '0' && character <= '9')
-            image_blit(textures[TEXTURE_DIGIT + (character - '0')], x + 9 * i, y);
+        if (character >= '0' && character <= '9') image_blit(textures[TEXTURE_DIGIT + (character - '0')], x + 9 * i, y);
     }
 }
 
@@ -49,8 +48,7 @@ void draw_preview() {
 void draw_piece() {
     for (int i = 0; i < 3; ++i) {
         if (game.row + i > BOARD_ROWS - 1) continue;
-        const Image& tile =
-            game.current[0] == CELL_JOKER ? textures[TEXTURE_JOKER] : fruit_texture(game.current[i]);
+        const Image& tile = game.current[0] == CELL_JOKER ? textures[TEXTURE_JOKER] : fruit_texture(game.current[i]);
         image_blit(tile, cell_x(game.column), cell_y(game.row + i));
     }
 }

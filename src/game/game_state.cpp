@@ -8,8 +8,8 @@ GameState game;
 void init_tables(uint8_t verbose) {
     static constexpr uint32_t chain_bonuses[CHAIN_BONUS_COUNT] = {100, 300, 1000, 5000, 20000};
     static constexpr uint32_t thresholds[LEVEL_THRESHOLD_COUNT] = {
-        500,    1000,   2000,   3000,    4000,    5000,    7500,    10000,   20000,   30000,  40000,
-        50000,  75000,  100000, 250000,  500000,  1000000, 2000000, 3000000, 4000000, 5000000};
+        500,   1000,  2000,   3000,   4000,   5000,    7500,    10000,   20000,   30000,  40000,
+        50000, 75000, 100000, 250000, 500000, 1000000, 2000000, 3000000, 4000000, 5000000};
     for (int i = 0; i < CHAIN_BONUS_COUNT; ++i) game.chain_bonus[i] = chain_bonuses[i];
     for (int i = 0; i < LEVEL_THRESHOLD_COUNT; ++i) game.level_thresholds[i] = thresholds[i];
     if (verbose == 1) platform::console_printf("Ok\r\n");

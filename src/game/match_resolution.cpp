@@ -15,9 +15,7 @@ struct Direction {
 // leftmost cell, and again from each later cell that still has two equal cells after it.
 constexpr Direction directions[] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
 
-bool on_board(int column, int row) {
-    return column >= 0 && column < BOARD_COLUMNS && row >= 0 && row < BOARD_ROWS;
-}
+bool on_board(int column, int row) { return column >= 0 && column < BOARD_COLUMNS && row >= 0 && row < BOARD_ROWS; }
 
 int run_length(int column, int row, Direction direction) {
     uint8_t code = game.board[column][row];

@@ -98,12 +98,11 @@ void play_pass() {
     ++game.pass_count;
     read_pass_key();
     const uint8_t key = game.key;
-    if (game.pass_count > fall_limit() || key == KEY_DOWN || key == KEY_RIGHT || key == KEY_LEFT ||
-        key == KEY_PLUS || key == KEY_MINUS)
+    if (game.pass_count > fall_limit() || key == KEY_DOWN || key == KEY_RIGHT || key == KEY_LEFT || key == KEY_PLUS ||
+        key == KEY_MINUS)
         erase_piece();
     // Only the cell beside the bottom cell is looked at: the stacks are packed.
-    if (key == KEY_RIGHT && game.column <= BOARD_COLUMNS - 2 && cell_empty(game.column + 1, game.row))
-        ++game.column;
+    if (key == KEY_RIGHT && game.column <= BOARD_COLUMNS - 2 && cell_empty(game.column + 1, game.row)) ++game.column;
     if (key == KEY_LEFT && game.column != 0 && cell_empty(game.column - 1, game.row)) --game.column;
     if (key == KEY_PLUS && game.level < MAX_LEVEL) {
         ++game.level;

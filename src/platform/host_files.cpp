@@ -26,7 +26,10 @@ std::FILE* open_regular_file(const char* name) {
     if (fd < 0) return nullptr;
     struct stat status;
     // Reading an ordinary file never waits, with O_NONBLOCK or without: it may stay set.
-    int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? 0 : EINVAL;
+    int error = fstat(fd, &status) != 0   ? errno
+                : S_ISDIR(status.st_mode) ? EISDIR
+                : S_ISREG(status.st_mode) ? 0
+                                          : EINVAL;
     std::FILE* file = error == 0 ? fdopen(fd, "rb") : nullptr;
     if (file) return file;
     if (error == 0) error = errno;

@@ -7,9 +7,7 @@
 namespace platform {
 
 // PC timer ticks, 1,193,182 / 65,536 a second.
-inline uint32_t ticks_at(uint64_t now_us) {
-    return static_cast<uint32_t>(now_us * 1193182ULL / 65536ULL / 1000000ULL);
-}
+inline uint32_t ticks_at(uint64_t now_us) { return static_cast<uint32_t>(now_us * 1193182ULL / 65536ULL / 1000000ULL); }
 
 // Milliseconds of the day: the start's hundredths, then machine time.
 inline uint64_t day_ms_at(int start_hundredths, uint64_t now_us) {

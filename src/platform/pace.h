@@ -19,11 +19,11 @@ constexpr uint64_t pace_still_after_us = 1500000;
 constexpr uint64_t pace_lag_forgiven_us = 50000;
 
 struct Pace {
-    uint64_t origin_us = 0;       // the host's clock at machine time 0, moved on by what was forgiven
-    uint64_t changed_at_us = 0;   // machine time of the picture's last change
+    uint64_t origin_us = 0;      // the host's clock at machine time 0, moved on by what was forgiven
+    uint64_t changed_at_us = 0;  // machine time of the picture's last change
     bool still = false;
-    uint64_t lead_us = pace_lead_us;   // the lead when the picture last began to change again
-    uint64_t giving_back_since_us = 0; // the wall clock then, in machine terms
+    uint64_t lead_us = pace_lead_us;    // the lead when the picture last began to change again
+    uint64_t giving_back_since_us = 0;  // the wall clock then, in machine terms
 };
 
 // Machine time 0 is host_us on the host's clock.

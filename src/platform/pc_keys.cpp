@@ -10,7 +10,8 @@ const platform::Key* key_named(std::string_view name) {
 
 const char* name_of_key(platform::Key key) {
     for (const auto& named : named_keys)
-        if (key.character != 0 ? named.key.character == key.character : named.key.scan == key.scan && named.key.character == 0)
+        if (key.character != 0 ? named.key.character == key.character
+                               : named.key.scan == key.scan && named.key.character == 0)
             return named.name;
     return nullptr;
 }

@@ -40,12 +40,15 @@ struct NamedKey {
 };
 
 // Every key above, under its script name.
-constexpr NamedKey named_keys[] = {
-    {"esc", esc},     {"enter", enter}, {"backspace", backspace}, {"tab", tab},   {"space", space},
-    {"up", up},       {"down", down},   {"left", left},           {"right", right}, {"home", home},
-    {"end", end},     {"pgup", page_up}, {"pgdn", page_down},     {"ins", insert}, {"del", del},
-    {"f1", f1},       {"f2", f2},       {"f3", f3},               {"f4", f4},     {"f5", f5},
-    {"f6", f6},       {"f7", f7},       {"f8", f8},               {"f9", f9},     {"f10", f10}};
+constexpr NamedKey named_keys[] = {{"esc", esc},        {"enter", enter}, {"backspace", backspace},
+                                   {"tab", tab},        {"space", space}, {"up", up},
+                                   {"down", down},      {"left", left},   {"right", right},
+                                   {"home", home},      {"end", end},     {"pgup", page_up},
+                                   {"pgdn", page_down}, {"ins", insert},  {"del", del},
+                                   {"f1", f1},          {"f2", f2},       {"f3", f3},
+                                   {"f4", f4},          {"f5", f5},       {"f6", f6},
+                                   {"f7", f7},          {"f8", f8},       {"f9", f9},
+                                   {"f10", f10}};
 
 // The key of a script name, or nullptr.
 const platform::Key* key_named(std::string_view name);

@@ -21,8 +21,7 @@ void clear_cells() {
 }
 
 void scroll_up() {
-    std::memmove(&text_console.cells[0], &text_console.cells[1],
-                 sizeof(text_console.cells[0]) * (console_rows - 1));
+    std::memmove(&text_console.cells[0], &text_console.cells[1], sizeof(text_console.cells[0]) * (console_rows - 1));
     for (auto& cell : text_console.cells[console_rows - 1])
         cell = {' ', text_console.foreground, text_console.background};
 }

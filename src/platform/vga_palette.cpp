@@ -2,9 +2,9 @@
 
 namespace platform {
 
-const uint8_t pc_colours[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+const uint8_t pc_colours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                                   {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                   {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 void vga_default_palette(uint8_t palette[256][3]) {
     static constexpr uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
@@ -33,12 +33,24 @@ void vga_default_palette(uint8_t palette[256][3]) {
                 int rising = step[k], falling = step[4 - k];
                 int r = 0, g = 0, b = 0;
                 switch (phase) {
-                    case 0: r = rising, g = lo, b = hi; break;
-                    case 1: r = hi, g = lo, b = falling; break;
-                    case 2: r = hi, g = rising, b = lo; break;
-                    case 3: r = falling, g = hi, b = lo; break;
-                    case 4: r = lo, g = hi, b = rising; break;
-                    default: r = lo, g = falling, b = hi; break;
+                    case 0:
+                        r = rising, g = lo, b = hi;
+                        break;
+                    case 1:
+                        r = hi, g = lo, b = falling;
+                        break;
+                    case 2:
+                        r = hi, g = rising, b = lo;
+                        break;
+                    case 3:
+                        r = falling, g = hi, b = lo;
+                        break;
+                    case 4:
+                        r = lo, g = hi, b = rising;
+                        break;
+                    default:
+                        r = lo, g = falling, b = hi;
+                        break;
                 }
                 palette[index][0] = static_cast<uint8_t>(r);
                 palette[index][1] = static_cast<uint8_t>(g);

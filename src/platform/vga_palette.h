@@ -12,8 +12,6 @@ extern const uint8_t pc_colours[16][3];
 void vga_default_palette(uint8_t palette[256][3]);
 
 // A 6-bit palette component as 8 bits, rounded.
-inline uint8_t palette_component_8bit(uint8_t component) {
-    return static_cast<uint8_t>((component * 255 + 31) / 63);
-}
+inline uint8_t palette_component_8bit(uint8_t component) { return static_cast<uint8_t>((component * 255 + 31) / 63); }
 
 }  // namespace platform

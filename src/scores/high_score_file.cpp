@@ -51,7 +51,8 @@ void fill_default_table() {
 }
 
 void tell_unwritable() {
-    tell_problem(std::string(file_name) + " cannot be written: the high scores of this session are kept in memory only");
+    tell_problem(std::string(file_name) +
+                 " cannot be written: the high scores of this session are kept in memory only");
 }
 
 // A short file fills the table only as far as it reaches; the rest keeps what it held.
@@ -127,8 +128,9 @@ void load_high_scores(uint8_t verbose) {
 void save_high_scores() {
     if (file_left_alone) return;
     // The old file stays whole until the new one has reached the disk.
-    if (!platform::update_file(file_name, sizeof high_scores,
-                               [](uint8_t* contents, bool) { std::memcpy(contents, high_scores.data(), sizeof high_scores); }))
+    if (!platform::update_file(file_name, sizeof high_scores, [](uint8_t* contents, bool) {
+            std::memcpy(contents, high_scores.data(), sizeof high_scores);
+        }))
         tell_unwritable();
 }
 

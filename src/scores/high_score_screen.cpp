@@ -18,8 +18,7 @@
 namespace {
 
 // Every format ends with "\r\n": the font stops drawing at the carriage return.
-__attribute__((format(printf, 4, 5))) void draw_line(int32_t x, int32_t y, int32_t colour,
-                                                      const char* format, ...) {
+__attribute__((format(printf, 4, 5))) void draw_line(int32_t x, int32_t y, int32_t colour, const char* format, ...) {
     char text[64];
     va_list arguments;
     va_start(arguments, format);

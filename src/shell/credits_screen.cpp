@@ -9,7 +9,10 @@ void credits_screen() {
     console_set_background(1);
     console_printf("%80s", "");
     console_goto(1, 1);
-    console_printf(" TARVEL 2 Version \xE1" "eta %d.%d (%s)\r\n", 0, 92, "04/07/98");
+    console_printf(
+        " TARVEL 2 Version \xE1"
+        "eta %d.%d (%s)\r\n",
+        0, 92, "04/07/98");
     console_set_background(6);
     console_goto(56, 1);
     console_printf("%s\r\n", credits::maker_line);

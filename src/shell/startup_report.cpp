@@ -21,9 +21,10 @@ void startup_report() {
     platform::console_printf("\r\n");
     platform::console_printf("Chargement des Highscores : ");
     load_high_scores(1);
-    platform::console_printf("Chargement des Textures : %c"
-                             "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0%c",
-                             0x10, 0x11);
+    platform::console_printf(
+        "Chargement des Textures : %c"
+        "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0%c",
+        0x10, 0x11);
     load_textures(1);
     delay_ms(500);
     video_init();

@@ -19,9 +19,12 @@ constexpr int glyph_height = 16;
 // Console fonts name a few of the PC's symbols by a neighbouring character of the same look.
 char32_t other_spelling(char32_t character) {
     switch (character) {
-    case U'►': return U'▶';
-    case U'◄': return U'◀';
-    default: return character;
+        case U'►':
+            return U'▶';
+        case U'◄':
+            return U'◀';
+        default:
+            return character;
     }
 }
 
@@ -51,8 +54,9 @@ std::string as_comment(const std::string& text) {
 
 std::string font_source(const std::string& notice, const std::vector<std::string>& font_names,
                         const uint8_t glyphs[256][glyph_height]) {
-    std::string out = "// The text screen's font, code page 437 in glyphs of 8x16.\n"
-                      "// Do not edit: tarvel2-font made it from\n";
+    std::string out =
+        "// The text screen's font, code page 437 in glyphs of 8x16.\n"
+        "// Do not edit: tarvel2-font made it from\n";
     for (const std::string& name : font_names) out += "//   " + name + "\n";
     out += "//\n" + as_comment(notice) + "\n";
     out += "#include \"platform/pc_font.h\"\n\nnamespace platform {\n\nconst uint8_t pc_font[256][16] = {\n";

@@ -26,7 +26,7 @@ uint32_t little_endian(const std::vector<uint8_t>& bytes, size_t at) {
 // One UTF-8 character at pos, or none when the bytes are not one.
 bool next_utf8(const std::vector<uint8_t>& bytes, size_t& pos, size_t end, char32_t& character) {
     uint8_t lead = bytes[pos];
-    int extra = lead < 0x80               ? 0
+    int extra = lead < 0x80             ? 0
                 : (lead & 0xE0) == 0xC0 ? 1
                 : (lead & 0xF0) == 0xE0 ? 2
                 : (lead & 0xF8) == 0xF0 ? 3

@@ -53,8 +53,8 @@ void advance_to(uint64_t target) {
         apply(events[machine.next_event++]);
     if (target > limit_us()) {
         pc.now_us = limit_us();
-        throw Stop{status_time_limit, "time limit of " + std::to_string(machine.options.limit_ms) +
-                                          " ms of machine time reached"};
+        throw Stop{status_time_limit,
+                   "time limit of " + std::to_string(machine.options.limit_ms) + " ms of machine time reached"};
     }
     pc.now_us = target;
 }
@@ -133,8 +133,8 @@ bool a_dump_failed() { return machine.dump_failed; }
 
 bool dump(const std::string& name) {
     std::string base = machine.options.out_dir + "/" + name;
-    bool png = platform::write_indexed_png(base + ".png", pc.surface, platform::surface_width,
-                                           platform::surface_height, pc.palette);
+    bool png = platform::write_indexed_png(base + ".png", pc.surface, platform::surface_width, platform::surface_height,
+                                           pc.palette);
     bool txt = write_text_file(base + ".txt", console_text());
     bool attr = write_text_file(base + ".attr", console_attributes());
     if (png && txt && attr) return true;

@@ -36,8 +36,7 @@ std::vector<std::string_view> split_words(std::string_view line) {
 // A '#' at the start of a word begins a comment.
 std::string_view strip_comment(std::string_view line) {
     for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
-            return line.substr(0, i);
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
     return line;
 }
 
@@ -101,14 +100,13 @@ bool parse_script(std::string_view text, Script& script, std::string& error) {
         } else if (command == "key") {
             if (words.size() < 2) return fail("key takes one or more keys");
             for (size_t i = 1; i < words.size(); ++i) {
-                if (!parse_key_name(words[i], event.key))
-                    return fail("unknown key '" + std::string(words[i]) + "'");
+                if (!parse_key_name(words[i], event.key)) return fail("unknown key '" + std::string(words[i]) + "'");
                 script.events.push_back(event);
             }
         } else if (command == "mouse") {
             long long x = 0, y = 0, buttons = 0;
-            if (words.size() != 4 || !parse_number(words[1], 0, 639, x) ||
-                !parse_number(words[2], 0, 199, y) || !parse_number(words[3], 0, 3, buttons))
+            if (words.size() != 4 || !parse_number(words[1], 0, 639, x) || !parse_number(words[2], 0, 199, y) ||
+                !parse_number(words[3], 0, 3, buttons))
                 return fail("mouse takes X (0 to 639), Y (0 to 199) and buttons (0 to 3)");
             event.kind = EventKind::mouse;
             event.mouse = {static_cast<int>(x), static_cast<int>(y), static_cast<uint8_t>(buttons)};

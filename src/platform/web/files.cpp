@@ -53,7 +53,8 @@ bool read_whole_file(const std::string& path, std::vector<char>& contents) {
     contents.clear();
     char buffer[4096];
     size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.insert(contents.end(), buffer, buffer + count);
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents.insert(contents.end(), buffer, buffer + count);
     bool ok = std::ferror(file) == 0;
     std::fclose(file);
     return ok;

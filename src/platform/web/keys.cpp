@@ -17,18 +17,41 @@ struct PositionKey {
 // The keys without a character, by where they sit on the keyboard. The keypad gives its
 // navigation keys when it gives no digits, as the PC's did with Num Lock off.
 constexpr PositionKey position_keys[] = {
-    {"Escape", pc_keys::esc},         {"Enter", pc_keys::enter},       {"NumpadEnter", pc_keys::enter},
-    {"Backspace", pc_keys::backspace}, {"Tab", pc_keys::tab},           {"ArrowUp", pc_keys::up},
-    {"ArrowLeft", pc_keys::left},     {"ArrowRight", pc_keys::right},  {"ArrowDown", pc_keys::down},
-    {"Home", pc_keys::home},          {"PageUp", pc_keys::page_up},    {"End", pc_keys::end},
-    {"PageDown", pc_keys::page_down}, {"Insert", pc_keys::insert},     {"Delete", pc_keys::del},
-    {"Numpad8", pc_keys::up},         {"Numpad4", pc_keys::left},      {"Numpad6", pc_keys::right},
-    {"Numpad2", pc_keys::down},       {"Numpad7", pc_keys::home},      {"Numpad9", pc_keys::page_up},
-    {"Numpad1", pc_keys::end},        {"Numpad3", pc_keys::page_down}, {"Numpad0", pc_keys::insert},
-    {"NumpadDecimal", pc_keys::del},  {"F1", pc_keys::f1},             {"F2", pc_keys::f2},
-    {"F3", pc_keys::f3},              {"F4", pc_keys::f4},             {"F5", pc_keys::f5},
-    {"F6", pc_keys::f6},              {"F7", pc_keys::f7},             {"F8", pc_keys::f8},
-    {"F9", pc_keys::f9},              {"F10", pc_keys::f10},
+    {"Escape", pc_keys::esc},
+    {"Enter", pc_keys::enter},
+    {"NumpadEnter", pc_keys::enter},
+    {"Backspace", pc_keys::backspace},
+    {"Tab", pc_keys::tab},
+    {"ArrowUp", pc_keys::up},
+    {"ArrowLeft", pc_keys::left},
+    {"ArrowRight", pc_keys::right},
+    {"ArrowDown", pc_keys::down},
+    {"Home", pc_keys::home},
+    {"PageUp", pc_keys::page_up},
+    {"End", pc_keys::end},
+    {"PageDown", pc_keys::page_down},
+    {"Insert", pc_keys::insert},
+    {"Delete", pc_keys::del},
+    {"Numpad8", pc_keys::up},
+    {"Numpad4", pc_keys::left},
+    {"Numpad6", pc_keys::right},
+    {"Numpad2", pc_keys::down},
+    {"Numpad7", pc_keys::home},
+    {"Numpad9", pc_keys::page_up},
+    {"Numpad1", pc_keys::end},
+    {"Numpad3", pc_keys::page_down},
+    {"Numpad0", pc_keys::insert},
+    {"NumpadDecimal", pc_keys::del},
+    {"F1", pc_keys::f1},
+    {"F2", pc_keys::f2},
+    {"F3", pc_keys::f3},
+    {"F4", pc_keys::f4},
+    {"F5", pc_keys::f5},
+    {"F6", pc_keys::f6},
+    {"F7", pc_keys::f7},
+    {"F8", pc_keys::f8},
+    {"F9", pc_keys::f9},
+    {"F10", pc_keys::f10},
 };
 
 // The one character a key value names, or -1 when it names a key ("ArrowUp", "Dead").
@@ -36,7 +59,11 @@ long single_character(const char* text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t length = std::strlen(text);
     if (length == 0) return -1;
-    size_t size = bytes[0] < 0x80 ? 1 : bytes[0] >> 5 == 0x6 ? 2 : bytes[0] >> 4 == 0xE ? 3 : bytes[0] >> 3 == 0x1E ? 4 : 0;
+    size_t size = bytes[0] < 0x80         ? 1
+                  : bytes[0] >> 5 == 0x6  ? 2
+                  : bytes[0] >> 4 == 0xE  ? 3
+                  : bytes[0] >> 3 == 0x1E ? 4
+                                          : 0;
     if (size == 0 || size != length) return -1;
     if (size == 1) return bytes[0];
     long character = bytes[0] & (0x7F >> size);

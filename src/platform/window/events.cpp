@@ -65,8 +65,8 @@ void handle(const SDL_Event& event) {
                 view_repaint_all();
             break;
         case SDL_KEYDOWN: {
-            KeyEffect press = translate_key_down(event.key.keysym.scancode, event.key.keysym.sym,
-                                                 event.key.keysym.mod, event.key.repeat != 0);
+            KeyEffect press = translate_key_down(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod,
+                                                 event.key.repeat != 0);
             if (!event.key.repeat && press.action == WindowAction::none) ++events.presses;
             if (press.action == WindowAction::toggle_fullscreen) view_toggle_fullscreen();
             if (press.action == WindowAction::screenshot) arrive_screenshot();

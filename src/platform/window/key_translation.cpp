@@ -14,24 +14,33 @@ struct PositionKey {
 
 // Keys without a character, by position, with the PC's codes: the character byte when
 // the PC gave one (Esc, Enter, Backspace, Tab), else 0 and the scan code.
-constexpr PositionKey position_keys[] = {
-    {SDL_SCANCODE_ESCAPE, pc_keys::esc},       {SDL_SCANCODE_RETURN, pc_keys::enter},
-    {SDL_SCANCODE_KP_ENTER, pc_keys::enter},   {SDL_SCANCODE_BACKSPACE, pc_keys::backspace},
-    {SDL_SCANCODE_TAB, pc_keys::tab},          {SDL_SCANCODE_UP, pc_keys::up},
-    {SDL_SCANCODE_LEFT, pc_keys::left},        {SDL_SCANCODE_RIGHT, pc_keys::right},
-    {SDL_SCANCODE_DOWN, pc_keys::down},        {SDL_SCANCODE_HOME, pc_keys::home},
-    {SDL_SCANCODE_PAGEUP, pc_keys::page_up},   {SDL_SCANCODE_END, pc_keys::end},
-    {SDL_SCANCODE_PAGEDOWN, pc_keys::page_down}, {SDL_SCANCODE_INSERT, pc_keys::insert},
-    {SDL_SCANCODE_DELETE, pc_keys::del},       {SDL_SCANCODE_F1, pc_keys::f1},
-    {SDL_SCANCODE_F2, pc_keys::f2},            {SDL_SCANCODE_F3, pc_keys::f3},
-    {SDL_SCANCODE_F4, pc_keys::f4},            {SDL_SCANCODE_F5, pc_keys::f5},
-    {SDL_SCANCODE_F6, pc_keys::f6},            {SDL_SCANCODE_F7, pc_keys::f7},
-    {SDL_SCANCODE_F8, pc_keys::f8},            {SDL_SCANCODE_F9, pc_keys::f9},
-    {SDL_SCANCODE_F10, pc_keys::f10}};
+constexpr PositionKey position_keys[] = {{SDL_SCANCODE_ESCAPE, pc_keys::esc},
+                                         {SDL_SCANCODE_RETURN, pc_keys::enter},
+                                         {SDL_SCANCODE_KP_ENTER, pc_keys::enter},
+                                         {SDL_SCANCODE_BACKSPACE, pc_keys::backspace},
+                                         {SDL_SCANCODE_TAB, pc_keys::tab},
+                                         {SDL_SCANCODE_UP, pc_keys::up},
+                                         {SDL_SCANCODE_LEFT, pc_keys::left},
+                                         {SDL_SCANCODE_RIGHT, pc_keys::right},
+                                         {SDL_SCANCODE_DOWN, pc_keys::down},
+                                         {SDL_SCANCODE_HOME, pc_keys::home},
+                                         {SDL_SCANCODE_PAGEUP, pc_keys::page_up},
+                                         {SDL_SCANCODE_END, pc_keys::end},
+                                         {SDL_SCANCODE_PAGEDOWN, pc_keys::page_down},
+                                         {SDL_SCANCODE_INSERT, pc_keys::insert},
+                                         {SDL_SCANCODE_DELETE, pc_keys::del},
+                                         {SDL_SCANCODE_F1, pc_keys::f1},
+                                         {SDL_SCANCODE_F2, pc_keys::f2},
+                                         {SDL_SCANCODE_F3, pc_keys::f3},
+                                         {SDL_SCANCODE_F4, pc_keys::f4},
+                                         {SDL_SCANCODE_F5, pc_keys::f5},
+                                         {SDL_SCANCODE_F6, pc_keys::f6},
+                                         {SDL_SCANCODE_F7, pc_keys::f7},
+                                         {SDL_SCANCODE_F8, pc_keys::f8},
+                                         {SDL_SCANCODE_F9, pc_keys::f9},
+                                         {SDL_SCANCODE_F10, pc_keys::f10}};
 
-bool is_enter(SDL_Scancode scancode) {
-    return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-}
+bool is_enter(SDL_Scancode scancode) { return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER; }
 
 }  // namespace
 

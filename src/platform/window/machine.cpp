@@ -156,7 +156,8 @@ void keep_pace() {
             sleep_and_look(pc.now_us - wall);
             wall = wall_us();
         } while (machine.arrivals.empty() && !signal_received() && !window_closed() &&
-                 pc.now_us > wall + (machine.pace.still ? platform::pace_lead_us : platform::pace_lead(machine.pace, wall)));
+                 pc.now_us >
+                     wall + (machine.pace.still ? platform::pace_lead_us : platform::pace_lead(machine.pace, wall)));
     } else if (monotonic_us() - last_look_us() >= slice_us) {
         look();
     }

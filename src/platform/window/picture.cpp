@@ -22,8 +22,8 @@ bool output_span(const ScaleAxis& axis, int low, int high, int& from, int& to) {
     from = -1;
     to = -1;
     for (int o = 0; o < axis.output; ++o) {
-        bool reached = (axis.first[o] >= low && axis.first[o] <= high) ||
-                       (axis.second[o] >= low && axis.second[o] <= high);
+        bool reached =
+            (axis.first[o] >= low && axis.first[o] <= high) || (axis.second[o] >= low && axis.second[o] <= high);
         if (!reached) continue;
         if (from < 0) from = o;
         to = o;

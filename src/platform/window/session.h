@@ -7,8 +7,8 @@ namespace window {
 
 struct Session {
     Options options;
-    bool stats = false;               // TARVEL2_STATS: the figures are kept and told at the end
-    bool stdout_to_console = false;   // standard output is the terminal that shows the console
+    bool stats = false;              // TARVEL2_STATS: the figures are kept and told at the end
+    bool stdout_to_console = false;  // standard output is the terminal that shows the console
     bool stderr_to_terminal = false;
 };
 

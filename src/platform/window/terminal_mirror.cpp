@@ -35,7 +35,7 @@ struct Terminal {
     int shown_columns = 0;
     int shown_rows = 0;
     std::vector<std::string> held_messages;
-    volatile sig_atomic_t redraw = 0;  // set after a stop: the screen may hold anything
+    volatile sig_atomic_t redraw = 0;   // set after a stop: the screen may hold anything
     volatile sig_atomic_t resized = 1;  // the terminal's size is to be looked at again
     int shown_cursor_row = -1;          // the console's cursor when the restore sequence was made
     int shown_cursor_column = -1;
@@ -48,7 +48,6 @@ Terminal terminal;
 
 // The PC's colour numbers in ANSI's order (blue and red, cyan and brown swap places).
 constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 
 void write_all(const std::string& text) {
     const char* bytes = text.data();
@@ -211,8 +210,8 @@ void terminal_mirror_console() {
     int columns, rows;
     terminal_size(columns, rows);
     std::string out;
-    bool everything = !terminal.drawn || terminal.redraw || columns != terminal.shown_columns ||
-                      rows != terminal.shown_rows;
+    bool everything =
+        !terminal.drawn || terminal.redraw || columns != terminal.shown_columns || rows != terminal.shown_rows;
     terminal.redraw = 0;
     if (everything) {
         out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
@@ -226,8 +225,8 @@ void terminal_mirror_console() {
         for (int column = 0; column < columns; ++column) {
             const ConsoleCell& cell = platform::text_console.cells[row][column];
             ConsoleCell& shown = terminal.shown[row][column];
-            if (!everything && same_cell(cell, shown) && !(row == cursor_row && column == cursor_column &&
-                                                            changed_soon(row, column, columns)))
+            if (!everything && same_cell(cell, shown) &&
+                !(row == cursor_row && column == cursor_column && changed_soon(row, column, columns)))
                 continue;
             if (row != cursor_row || column != cursor_column) append_move(out, row, column);
             int wanted = (cell.foreground & 15) | (cell.background & 7) << 4;

@@ -174,8 +174,7 @@ bool present_due(uint64_t now) {
 
 // The surface's changed part goes to the canvas; false when nothing changed. picture_changed
 // tells whether the game's picture did, not only the window.
-bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region, Rect& painted,
-                    bool& picture_changed) {
+bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region, Rect& painted, bool& picture_changed) {
     bool palette_changed = std::memcmp(pc.palette, view.shown_palette, sizeof view.shown_palette) != 0;
     bool surface_changed = std::memcmp(pc.surface, view.shown_surface, sizeof view.shown_surface) != 0;
     picture_changed = palette_changed || surface_changed;
