@@ -70,8 +70,9 @@ own_figures=$(grep '^tarvel2 stats: ' /tmp/cpu-under-x-last-tarvel2-play.log 2>/
 # Wake-ups a second at the menu: the context switches of the process over the sample.
 wakeups() {
   (cd "$work/tarvel2" && setsid "$tarvel2" --no-wait >/dev/null 2>&1 </dev/null &
-   pid=$!
    sleep 3
+   # setsid may have forked: the game is the newest process of that name.
+   pid=$(pgrep -n -x "$(basename "$tarvel2")")
    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
    xdotool windowfocus --sync "$window"
    for k in space space space; do xdotool key $k; sleep 0.5; done
@@ -106,9 +107,13 @@ exec chromium --user-data-dir="\$(mktemp -d "$work/profile.XXXXXX")" --no-first-
 BROWSER
   chmod +x "$work/browser.sh"
   page="http://127.0.0.1:$port/index.html"
+  # The browser's first window is not the one that shows the page: the keys go to the visible one.
+  web_focus='xdotool windowfocus "$(xdotool search --onlyvisible --class chromium | tail -1)" 2>/dev/null; sleep 0.2'
+  web_past_intro="$web_focus; for k in space space space; do xdotool key \$k; sleep 0.5; done"
   measure blank_page -l blank-page -w 8 -s "$sample" -- "$work/browser.sh" about:blank
-  measure web_menu -l web-menu -w 8 -S "$past_intro" -a 2 -s "$sample" -- "$work/browser.sh" "$page"
-  measure web_play -l web-play -w 8 -S "$new_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 -- "$work/browser.sh" "$page"
+  measure web_menu -l web-menu -w 8 -S "$web_past_intro" -a 2 -s "$sample" -- "$work/browser.sh" "$page"
+  measure web_play -l web-play -w 8 -S "$web_past_intro; xdotool key n" -a 2 -s "$sample" -k "$a_key" -i 0.2 -- \
+    "$work/browser.sh" "$page"
 fi
 
 # The median of a summary field of a measure: cpu, rss or x (the X server's CPU).
