@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <sys/time.h>
 
 #include "platform/backend.h"
@@ -38,9 +39,17 @@ constexpr uint64_t clock_look_us = 1000;
 
 constexpr int text_cells = platform::console_rows * platform::console_columns;
 
+struct MouseChange {
+    uint64_t time_us;
+    platform::MouseState mouse;
+};
+
 struct Page {
     platform::Pace pace;
     uint64_t next_clock_look_us;
+    // The mouse's changes on their way to the driver, each at its machine time, and the last.
+    std::deque<MouseChange> mouse_changes;
+    MouseChange last_mouse;
     bool input_came;  // a key or the mouse, since the pace last looked
     double last_yield_ms;
 
@@ -149,12 +158,23 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
 }
 
+// What has come of the mouse by now reaches the driver.
+void deliver_mouse() {
+    while (!page.mouse_changes.empty() && page.mouse_changes.front().time_us <= pc.now_us) {
+        platform::pc_move_mouse(page.mouse_changes.front().mouse);
+        page.mouse_changes.pop_front();
+    }
+}
+
 // The pointer's place on the picture, as the surface pixel under it (clamped to the
-// surface), the column doubled into driver units.
+// surface), the column doubled into driver units. The game reads the pointer's place before
+// its buttons, a poll apart, and the browser gives a tap's move, press and release at once:
+// a button that changes within a millisecond of machine time of the mouse's last change
+// comes a millisecond after it, so that a click is read where it was made.
 EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
     double left = 0, top = 0, width = 0, height = 0;
     web_page_picture_rect(&left, &top, &width, &height);
-    platform::MouseState mouse = pc.mouse;
+    platform::MouseState mouse = page.last_mouse.mouse;
     mouse.buttons = static_cast<uint8_t>(event->buttons & 3);
     if (width > 0 && height > 0) {
         int x = static_cast<int>(std::floor((event->clientX - left) * platform::surface_width / width));
@@ -162,7 +182,12 @@ EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
         mouse.x = std::clamp(x, 0, platform::surface_width - 1) * 2;
         mouse.y = std::clamp(y, 0, platform::surface_height - 1);
     }
-    platform::pc_move_mouse(mouse);
+    uint64_t time = pc.now_us;
+    if (mouse.buttons != page.last_mouse.mouse.buttons && page.last_mouse.time_us + 1000 > time)
+        time = page.last_mouse.time_us + 1000;
+    page.last_mouse = {time, mouse};
+    page.mouse_changes.push_back(page.last_mouse);
+    deliver_mouse();
     page.input_came = true;
     return EM_FALSE;
 }
@@ -214,6 +239,7 @@ namespace backend {
 
 void polled() {
     if (pc.now_us >= page.next_clock_look_us || page.input_came) keep_pace();
+    if (!page.mouse_changes.empty()) deliver_mouse();
 }
 
 void keyboard_polled() {}
