@@ -14,11 +14,6 @@
 
 namespace platform {
 
-bool regular_file_exists(const char* name) {
-    struct stat status;
-    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
-}
-
 // A pipe or a device opened for reading may wait for a writer for ever: it is opened without
 // waiting and refused unless it is an ordinary file.
 std::FILE* open_regular_file(const char* name) {

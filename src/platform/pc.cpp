@@ -44,6 +44,10 @@ void pc_move_mouse(MouseState state) {
 
 bool pc_pointer_visible() { return pc.pointer_count == 0; }
 
+uint64_t pc_mouse_change_time(uint64_t now_us, MouseState mouse, const MouseChange& last) {
+    return mouse.buttons != last.mouse.buttons && last.time_us + 1000 > now_us ? last.time_us + 1000 : now_us;
+}
+
 // --- The platform calls -----------------------------------------------------------------
 
 void enter_graphics_mode() {

@@ -44,4 +44,16 @@ void pc_move_mouse(MouseState state);
 
 bool pc_pointer_visible();
 
+// A change of the mouse on its way to the driver, at the machine time it reaches it.
+struct MouseChange {
+    uint64_t time_us;
+    MouseState mouse;
+};
+
+// When a change of the mouse that comes at now_us is to reach the driver, after the last one
+// on its way. The game reads the pointer's place before its buttons, a poll apart, and a tap's
+// move, press and release come at once: a button that changes within a millisecond of the
+// mouse's last change comes a millisecond after it, so that a click is read where it was made.
+uint64_t pc_mouse_change_time(uint64_t now_us, MouseState mouse, const MouseChange& last);
+
 }  // namespace platform

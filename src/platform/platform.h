@@ -94,8 +94,6 @@ int time_of_day_hundredths();
 void delay(uint32_t ms);
 
 // --- Files -----------------------------------------------------------------------------------
-// Is there an ordinary file (not a directory) of this name?
-bool regular_file_exists(const char* name);
 // Opens an existing file for reading without ever waiting: null, with errno set, when it
 // cannot be opened or is not an ordinary file (EISDIR for a directory, EINVAL for a pipe,
 // a device or a socket).

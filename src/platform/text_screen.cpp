@@ -76,10 +76,8 @@ TextCellRect changed_text_cells(const TextConsole& before, const TextConsole& af
 }
 
 void text_screen_colours(uint8_t colours[16][3]) {
-    uint8_t palette[256][3];
-    vga_default_palette(palette);
     for (int i = 0; i < 16; ++i)
-        for (int c = 0; c < 3; ++c) colours[i][c] = palette_component_8bit(palette[i][c]);
+        for (int c = 0; c < 3; ++c) colours[i][c] = palette_component_8bit(pc_colours[i][c]);
 }
 
 }  // namespace platform

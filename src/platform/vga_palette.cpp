@@ -33,24 +33,12 @@ void vga_default_palette(uint8_t palette[256][3]) {
                 int rising = step[k], falling = step[4 - k];
                 int r = 0, g = 0, b = 0;
                 switch (phase) {
-                    case 0:
-                        r = rising, g = lo, b = hi;
-                        break;
-                    case 1:
-                        r = hi, g = lo, b = falling;
-                        break;
-                    case 2:
-                        r = hi, g = rising, b = lo;
-                        break;
-                    case 3:
-                        r = falling, g = hi, b = lo;
-                        break;
-                    case 4:
-                        r = lo, g = hi, b = rising;
-                        break;
-                    default:
-                        r = lo, g = falling, b = hi;
-                        break;
+                    case 0: r = rising, g = lo, b = hi; break;
+                    case 1: r = hi, g = lo, b = falling; break;
+                    case 2: r = hi, g = rising, b = lo; break;
+                    case 3: r = falling, g = hi, b = lo; break;
+                    case 4: r = lo, g = hi, b = rising; break;
+                    default: r = lo, g = falling, b = hi; break;
                 }
                 palette[index][0] = static_cast<uint8_t>(r);
                 palette[index][1] = static_cast<uint8_t>(g);

@@ -23,16 +23,9 @@ void report_hardware() {
     platform::stdout_printf("\xDA COM ports : %u\r\n", hardware_info.serial_ports);
     platform::stdout_printf("\xDA Joystick port : %u\r\n", hardware_info.has_game_port);
     switch (hardware_info.initial_video_mode) {
-        case 1:
-            platform::stdout_printf("\xDA 40x25 color textmode detected\r\n");
-            break;
-        case 2:
-            platform::stdout_printf("\xDA 80x25 color textmode detected\r\n");
-            break;
-        case 3:
-            platform::stdout_printf("\xDA 80x25 mono textmode detected\r\n");
-            break;
-        default:
-            break;
+        case 1: platform::stdout_printf("\xDA 40x25 color textmode detected\r\n"); break;
+        case 2: platform::stdout_printf("\xDA 80x25 color textmode detected\r\n"); break;
+        case 3: platform::stdout_printf("\xDA 80x25 mono textmode detected\r\n"); break;
+        default: break;
     }
 }

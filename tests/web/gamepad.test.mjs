@@ -5,12 +5,11 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  differingPixels, launch, pcxAsShown, pixel, screenPixels, serve, until,
+  differingPixels, launch, pcxAsShown, pieceColumns, screenPixels, serve, until,
 } from './support.mjs';
 
 let server, browser, page;
 const menu = pcxAsShown('menu.pcx');
-const playField = pcxAsShown('fond.pcx');
 
 // The standard mapping: 17 buttons, 4 axes. window.pad.set(changes) changes what is held,
 // window.pad.plug(connected) plugs the pad in or out.
@@ -65,16 +64,7 @@ async function push(button, ms = 80) {
   await page.waitForTimeout(80);
 }
 
-function pieceColumns(screen) {
-  const empty = playField.colour(0);
-  const columns = new Set();
-  for (let y = 0; y < 80; ++y)
-    for (let x = 40; x < 190; ++x)
-      if (pixel(screen, x, y).some((c, i) => c !== empty[i])) columns.add(Math.floor((x - 40) / 10));
-  return [...columns].join();
-}
-
-const column = async () => pieceColumns(await screenPixels(page));
+const column = async () => pieceColumns(await screenPixels(page)).join();
 
 test('without a pad the page does not read the pads', async () => {
   await page.goto(server.url);

@@ -7,14 +7,13 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  buildDir, differingPixels, launch, pcxAsShown, pixel, screenPixels, serve, until,
+  buildDir, differingPixels, launch, pcxAsShown, pieceColumns, pixel, screenPixels, serve, showsNameDialog, until,
 } from './support.mjs';
 
 let server, browser, page, cdp;
 const console_ = [];
 const menu = pcxAsShown('menu.pcx');
 const playField = pcxAsShown('fond.pcx');
-const tablePicture = pcxAsShown('highscor.pcx');
 const upright = { width: 390, height: 844 };
 
 before(async () => {
@@ -74,11 +73,8 @@ async function skipIntro() {
 // row 11 that are not empty.
 function piece(screen) {
   const empty = playField.colour(0);
-  const columns = new Set();
-  for (let y = 0; y < 80; ++y)
-    for (let x = 40; x < 190; ++x)
-      if (pixel(screen, x, y).some((c, i) => c !== empty[i])) columns.add(Math.floor((x - 40) / 10));
-  if (columns.size !== 1) return null;
+  const columns = pieceColumns(screen);
+  if (columns.length !== 1) return null;
   const [column] = columns;
   const cells = [];
   for (let y = 5; y < 80; y += 10) {
@@ -90,11 +86,6 @@ function piece(screen) {
 
 const pieceNow = async () => piece(await screenPixels(page));
 
-function showsNameDialog(screen) {
-  const box = tablePicture.colour(11), frame = tablePicture.colour(15);
-  return [[84, 135], [255, 73]].every(([x, y]) => pixel(screen, x, y).every((c, i) => c === box[i])) &&
-         pixel(screen, 80, 100).every((c, i) => c === frame[i]);
-}
 
 function overlaps(a, b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

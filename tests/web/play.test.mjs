@@ -4,13 +4,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  differingPixels, launch, pcxAsShown, pixel, screenPixels, serve, until,
+  differingPixels, launch, pcxAsShown, pieceColumns, screenPixels, serve, showsNameDialog, until,
 } from './support.mjs';
 
 let server, browser, page;
 const menu = pcxAsShown('menu.pcx');
 const playField = pcxAsShown('fond.pcx');
-const tablePicture = pcxAsShown('highscor.pcx');
 let defaultTable, enteredTable;
 
 before(async () => {
@@ -72,21 +71,6 @@ async function showTable() {
   }, 10000);
 }
 
-// The column of the falling piece: the only cells above row 11 that are not empty.
-function pieceColumns(screen) {
-  const empty = playField.colour(0);
-  const columns = new Set();
-  for (let y = 0; y < 80; ++y)
-    for (let x = 40; x < 190; ++x)
-      if (pixel(screen, x, y).some((c, i) => c !== empty[i])) columns.add(Math.floor((x - 40) / 10));
-  return [...columns];
-}
-
-function showsNameDialog(screen) {
-  const box = tablePicture.colour(11), frame = tablePicture.colour(15);
-  return [[84, 135], [255, 73]].every(([x, y]) => pixel(screen, x, y).every((c, i) => c === box[i])) &&
-         pixel(screen, 80, 100).every((c, i) => c === frame[i]);
-}
 
 test('the start-up report is shown on the text screen, then the intro, skipped with keys, leads to the menu', async () => {
   await open();

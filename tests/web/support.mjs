@@ -135,6 +135,25 @@ export function pixel(rgb, x, y) {
   return Array.from(rgb.subarray((y * 320 + x) * 3, (y * 320 + x) * 3 + 3));
 }
 
+// The columns of the well's top eight rows that are not empty: the falling piece's, at the
+// start of its fall.
+export function pieceColumns(screen) {
+  const empty = pcxAsShown('fond.pcx').colour(0);
+  const columns = new Set();
+  for (let y = 0; y < 80; ++y)
+    for (let x = 40; x < 190; ++x)
+      if (pixel(screen, x, y).some((c, i) => c !== empty[i])) columns.add(Math.floor((x - 40) / 10));
+  return [...columns];
+}
+
+// Is the name dialog over the table of best scores?
+export function showsNameDialog(screen) {
+  const table = pcxAsShown('highscor.pcx');
+  const box = table.colour(11), frame = table.colour(15);
+  return [[84, 135], [255, 73]].every(([x, y]) => pixel(screen, x, y).every((c, i) => c === box[i])) &&
+         pixel(screen, 80, 100).every((c, i) => c === frame[i]);
+}
+
 // How many of the surface's pixels differ between two screens.
 export function differingPixels(a, b) {
   let count = 0;

@@ -19,12 +19,9 @@ constexpr int glyph_height = 16;
 // Console fonts name a few of the PC's symbols by a neighbouring character of the same look.
 char32_t other_spelling(char32_t character) {
     switch (character) {
-        case U'►':
-            return U'▶';
-        case U'◄':
-            return U'◀';
-        default:
-            return character;
+        case U'►': return U'▶';
+        case U'◄': return U'◀';
+        default: return character;
     }
 }
 

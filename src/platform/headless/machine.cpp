@@ -33,15 +33,9 @@ uint64_t limit_us() { return machine.options.limit_ms * 1000; }
 
 void apply(const ScriptEvent& event) {
     switch (event.kind) {
-        case EventKind::key:
-            platform::pc_type_key(event.key);
-            break;
-        case EventKind::mouse:
-            platform::pc_move_mouse(event.mouse);
-            break;
-        case EventKind::dump:
-            dump(event.dump_name);
-            break;
+        case EventKind::key: platform::pc_type_key(event.key); break;
+        case EventKind::mouse: platform::pc_move_mouse(event.mouse); break;
+        case EventKind::dump: dump(event.dump_name); break;
     }
 }
 

@@ -39,17 +39,12 @@ constexpr uint64_t clock_look_us = 1000;
 
 constexpr int text_cells = platform::console_rows * platform::console_columns;
 
-struct MouseChange {
-    uint64_t time_us;
-    platform::MouseState mouse;
-};
-
 struct Page {
     platform::Pace pace;
     uint64_t next_clock_look_us;
     // The mouse's changes on their way to the driver, each at its machine time, and the last.
-    std::deque<MouseChange> mouse_changes;
-    MouseChange last_mouse;
+    std::deque<platform::MouseChange> mouse_changes;
+    platform::MouseChange last_mouse;
     bool input_came;  // a key or the mouse, since the pace last looked
     double last_yield_ms;
 
@@ -167,10 +162,8 @@ void deliver_mouse() {
 }
 
 // The pointer's place on the picture, as the surface pixel under it (clamped to the
-// surface), the column doubled into driver units. The game reads the pointer's place before
-// its buttons, a poll apart, and the browser gives a tap's move, press and release at once:
-// a button that changes within a millisecond of machine time of the mouse's last change
-// comes a millisecond after it, so that a click is read where it was made.
+// surface), the column doubled into driver units. The browser gives a tap's move, press and
+// release at once, while the game sleeps.
 EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
     double left = 0, top = 0, width = 0, height = 0;
     web_page_picture_rect(&left, &top, &width, &height);
@@ -182,10 +175,7 @@ EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
         mouse.x = std::clamp(x, 0, platform::surface_width - 1) * 2;
         mouse.y = std::clamp(y, 0, platform::surface_height - 1);
     }
-    uint64_t time = pc.now_us;
-    if (mouse.buttons != page.last_mouse.mouse.buttons && page.last_mouse.time_us + 1000 > time)
-        time = page.last_mouse.time_us + 1000;
-    page.last_mouse = {time, mouse};
+    page.last_mouse = {platform::pc_mouse_change_time(pc.now_us, mouse, page.last_mouse), mouse};
     page.mouse_changes.push_back(page.last_mouse);
     deliver_mouse();
     page.input_came = true;

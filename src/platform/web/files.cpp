@@ -66,13 +66,18 @@ void keep(const char* name, const void* data, size_t size) {
         tell_problem("the browser did not keep the high scores: they last only until the page is closed");
 }
 
+bool regular_file_exists(const char* name) {
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 void bring_back_kept_files() {
     DIR* directory = opendir(kept_directory);
     if (!directory) return;
     std::vector<char> contents;
     while (const dirent* entry = readdir(directory)) {
         std::string kept = std::string(kept_directory) + "/" + entry->d_name;
-        if (!platform::regular_file_exists(kept.c_str())) continue;
+        if (!regular_file_exists(kept.c_str())) continue;
         if (!read_whole_file(kept, contents) || !write_whole_file(entry->d_name, contents.data(), contents.size()))
             tell_problem("a file kept by the browser could not be read back");
     }
@@ -95,11 +100,6 @@ void open_files() {
 
 namespace platform {
 
-bool regular_file_exists(const char* name) {
-    struct stat status;
-    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
-}
-
 std::FILE* open_regular_file(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     struct stat status;
@@ -113,7 +113,7 @@ std::FILE* open_regular_file(const char* name) {
 // PC's disk; then the browser keeps its own copy, which the next visit brings back.
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
     std::vector<char> contents;
-    bool found = regular_file_exists(name);
+    bool found = web::regular_file_exists(name);
     if (found && !web::read_whole_file(name, contents)) return false;
     contents.resize(size, 0);
     change(reinterpret_cast<uint8_t*>(contents.data()), found);

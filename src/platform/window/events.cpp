@@ -55,9 +55,7 @@ void pad_repeats() {
 
 void handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            events.closed = true;
-            break;
+        case SDL_QUIT: events.closed = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.closed = true;
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -76,9 +74,7 @@ void handle(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             for (platform::Key key : keys_for_text(event.text.text)) arrive_key(key);
             break;
-        case SDL_MOUSEMOTION:
-            mouse_moved(event.motion.x, event.motion.y);
-            break;
+        case SDL_MOUSEMOTION: mouse_moved(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             uint8_t bit = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
@@ -91,12 +87,8 @@ void handle(const SDL_Event& event) {
             mouse_moved(event.button.x, event.button.y);
             break;
         }
-        case SDL_SYSWMEVENT:
-            virtual_pad_message(*event.syswm.msg);
-            break;
-        default:
-            pad_event(event);
-            break;
+        case SDL_SYSWMEVENT: virtual_pad_message(*event.syswm.msg); break;
+        default: pad_event(event); break;
     }
 }
 

@@ -121,12 +121,8 @@ bool gamepads_start() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; 
 
 bool gamepad_event(const SDL_Event& event, uint64_t now_us, std::vector<platform::Key>& sent) {
     switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            pad_added(event.cdevice.which);
-            return true;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            pad_removed(event.cdevice.which, now_us, sent);
-            return true;
+        case SDL_CONTROLLERDEVICEADDED: pad_added(event.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: pad_removed(event.cdevice.which, now_us, sent); return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto found = pads.open.find(event.cbutton.which);
@@ -146,8 +142,7 @@ bool gamepad_event(const SDL_Event& event, uint64_t now_us, std::vector<platform
             pad_changed(found->second, state, now_us, sent);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

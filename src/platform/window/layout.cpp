@@ -4,9 +4,7 @@
 
 namespace window {
 
-Size picture_shape(bool square_pixels) {
-    return {platform::surface_width, square_pixels ? platform::surface_height : 240};
-}
+Size picture_shape(bool square_pixels) { return mode_shape(false, square_pixels); }
 
 int first_window_scale(Size desktop, bool square_pixels, int scale) {
     Size shape = picture_shape(square_pixels);

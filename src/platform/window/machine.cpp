@@ -55,6 +55,7 @@ struct Typed {
 struct Machine {
     std::deque<Arrival> arrivals;
     std::deque<Typed> typed;
+    platform::MouseChange last_mouse = {0, {0, 0, 0}};
     platform::Pace pace;
     uint64_t next_clock_look_us = 0;
     bool close_thrown = false;
@@ -71,13 +72,9 @@ uint64_t next_whole_ms(uint64_t time_us) { return (time_us + 999) / 1000 * 1000;
 
 void arrive(Arrival::Kind kind, platform::Key key, platform::MouseState mouse) {
     uint64_t time = next_whole_ms(pc.now_us);
-    // The game reads the pointer's place before its buttons, a poll apart: a button that
-    // changes with the pointer's move comes a millisecond after it, so that a click is read
-    // where it was made.
-    if (kind == Arrival::Kind::mouse && !machine.arrivals.empty()) {
-        const Arrival& last = machine.arrivals.back();
-        if (last.kind == Arrival::Kind::mouse && last.mouse.buttons != mouse.buttons && last.time_us >= time)
-            time = last.time_us + 1000;
+    if (kind == Arrival::Kind::mouse) {
+        time = platform::pc_mouse_change_time(time, mouse, machine.last_mouse);
+        machine.last_mouse = {time, mouse};
     }
     machine.arrivals.push_back({time, kind, key, mouse, last_pump_us()});
 }

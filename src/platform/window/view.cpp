@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "platform/pc.h"
@@ -57,7 +56,7 @@ struct View {
     Rect picture = {0, 0, platform::surface_width, platform::surface_height};  // the shown mode's
     SDL_Surface* shadow = nullptr;  // where the picture is painted when the window's pixels are not 32-bit
     uint32_t colours[256] = {};
-    uint32_t text_colours[16] = {};
+    uint32_t text_colours[256] = {};  // the 16 text colours as the window's pixels; the rest unused
     uint8_t shown_surface[platform::surface_size] = {};
     uint8_t shown_palette[256][3] = {};
     platform::TextConsole shown_console = {};
@@ -199,43 +198,43 @@ bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region,
     return true;
 }
 
+// The rectangle grown to hold the cell at column, row, when that cell is on the screen.
+platform::TextCellRect with_cell(platform::TextCellRect cells, int column, int row) {
+    if (column >= platform::console_columns || row >= platform::console_rows) return cells;
+    if (cells.columns == 0) return {column, row, 1, 1};
+    int right = std::max(cells.column + cells.columns, column + 1);
+    int bottom = std::max(cells.row + cells.rows, row + 1);
+    cells.column = std::min(cells.column, column);
+    cells.row = std::min(cells.row, row);
+    return {cells.column, cells.row, right - cells.column, bottom - cells.row};
+}
+
 // The console's changed cells, and the cursor when it blinked, go to the canvas.
 bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painted, bool& picture_changed) {
     const platform::TextConsole& console = platform::text_console;
     bool cursor = cursor_lit(now);
     platform::TextCellRect cells = platform::changed_text_cells(view.shown_console, console);
-    picture_changed = cells.columns > 0 && cells.rows > 0;
+    picture_changed = cells.columns > 0;
     if (everything) {
         cells = platform::whole_text_screen;
-    } else {
-        if (cursor != view.shown_cursor && console.column < platform::console_columns &&
-            console.row < platform::console_rows) {
-            int left = cells.columns ? std::min(cells.column, console.column) : console.column;
-            int top = cells.rows ? std::min(cells.row, console.row) : console.row;
-            int right = cells.columns ? std::max(cells.column + cells.columns, console.column + 1) : console.column + 1;
-            int bottom = cells.rows ? std::max(cells.row + cells.rows, console.row + 1) : console.row + 1;
-            cells = {left, top, right - left, bottom - top};
-        }
-        if (cells.columns == 0 || cells.rows == 0) return false;
-    }
-    if (everything) {
         uint8_t colours[16][3];
         platform::text_screen_colours(colours);
         for (int i = 0; i < 16; ++i)
             view.text_colours[i] = SDL_MapRGB(canvas->format, colours[i][0], colours[i][1], colours[i][2]);
+    } else if (cursor != view.shown_cursor) {
+        cells = with_cell(cells, console.column, console.row);
     }
+    if (cells.columns == 0) return false;
     platform::render_text_screen(console, cursor, view.text_pixels, cells);
     view.shown_console = console;
     view.shown_cursor = cursor;
     SurfaceRegion region = {cells.column * platform::text_cell_width, cells.row * platform::text_cell_height,
                             (cells.column + cells.columns) * platform::text_cell_width - 1,
                             (cells.row + cells.rows) * platform::text_cell_height - 1};
-    uint32_t colours[256] = {};
-    std::copy(std::begin(view.text_colours), std::end(view.text_colours), colours);
     int pitch = canvas->pitch / 4;
     const Rect& picture = view.text.picture;
     uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x;
-    painted = paint_picture(view.text.scaler, view.text_pixels, colours, region, origin, pitch);
+    painted = paint_picture(view.text.scaler, view.text_pixels, view.text_colours, region, origin, pitch);
     return true;
 }
 
