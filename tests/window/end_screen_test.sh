@@ -39,6 +39,10 @@ sleep 1.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "tarvel2 did not keep the credits"
 text=$(window_text "$region")
 grep -qF "TARVEL 2 Version ßeta 0.92 (04/07/98)" <<<"$text" || fail "the window does not show the credits: $text"
+# F12 still saves the screen, the text screen as the PC showed it, and closes nothing.
+screenshot
+[ "$(image_size "$SHOT")" = 720x400 ] || fail "F12 at the credits saved $(image_size "$SHOT"), not the text screen"
+kill -0 "$GAME_PID" 2>/dev/null || fail "F12 closed the last screen"
 xdotool mousemove --window "$WINDOW" 480 360 click 1
 wait_game 50
 [ "$GAME_STATUS" = 0 ] || fail "the credits ended tarvel2 with $GAME_STATUS"

@@ -178,6 +178,12 @@ void arrive_screenshot() { arrive(Arrival::Kind::screenshot, {0, 0}, {}); }
 
 bool ended_by_signal() { return machine.ended_by_signal; }
 
+void take_window_requests() {
+    for (const Arrival& arrival : machine.arrivals)
+        if (arrival.kind == Arrival::Kind::screenshot) write_screenshot();
+    machine.arrivals.clear();
+}
+
 }  // namespace window
 
 namespace backend {

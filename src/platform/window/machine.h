@@ -16,5 +16,8 @@ void arrive_mouse(platform::MouseState mouse);
 void arrive_screenshot();
 // How the program ended, when it was not the game's own doing.
 bool ended_by_signal();
+// Once the game has ended: the screenshots asked for are taken at once, and keys and the
+// mouse go nowhere.
+void take_window_requests();
 
 }  // namespace window

@@ -62,6 +62,7 @@ void keep_last_screen() {
         view_present_if_changed();
         timespec wait = {0, static_cast<long>(view_until_present_due(100000) * 1000)};
         take_window_news(&wait);
+        take_window_requests();
     }
 }
 
