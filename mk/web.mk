@@ -25,14 +25,22 @@ serve: web
 	@echo "Tarvel 2 is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 web/serve.py --bind 127.0.0.1 --port $(WEB_PORT) $(WEB_DIR)
 
-# The browser test plays the page in the system's Chromium, which it installs when it can;
-# without one it is skipped, and says so.
+# The browser test plays the page in the system's Chromium with Node.js, npm and Python (the
+# server), which it
+# installs when it can. npm is asked of apt only when no npm is on PATH: a Node.js from outside
+# Debian brings its own, and Debian's npm package conflicts with it. Without a Chromium the
+# test is skipped and says so, except under CI, where it fails.
+WEB_TEST_PACKAGES := chromium $(if $(shell command -v node),,nodejs) $(if $(shell command -v npm),,npm) \
+  $(if $(shell command -v python3),,python3)
+
 test-web:
-	-$(call install_missing,chromium npm)
-	@if ! command -v chromium >/dev/null 2>&1; then \
-	  echo "test-web: SKIPPED: no chromium on PATH (apt-get install chromium to play the web build in a browser)"; \
-	else \
-	  $(MAKE) --no-print-directory web && \
-	  cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund && \
-	  TARVEL_WEB_BUILD=$(abspath $(WEB_DIR)) node --test; \
-	fi
+	-$(call install_missing,$(WEB_TEST_PACKAGES))
+	@for tool in chromium node npm python3; do \
+	  command -v $$tool >/dev/null 2>&1 && continue; \
+	  if [ -n "$$CI" ]; then echo "test-web: FAILED: no $$tool on PATH, and CI must run the browser tests"; exit 1; fi; \
+	  echo "test-web: SKIPPED: no $$tool on PATH (apt-get install $(strip $(WEB_TEST_PACKAGES)) to play the web build in a browser)"; \
+	  exit 0; \
+	done; \
+	$(MAKE) --no-print-directory web && \
+	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund && \
+	TARVEL_WEB_BUILD=$(abspath $(WEB_DIR)) node --test

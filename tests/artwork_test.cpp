@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "support/headless_fixture.h"
+#include "support/skip.h"
 
 namespace fs = std::filesystem;
 using test_support::read_file;
@@ -106,7 +107,7 @@ protected:
 };
 
 TEST_F(ArtworkTest, ImageMagickReadsEveryPictureAsTheGameDoes) {
-    if (!on_path("identify") || !on_path("convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!on_path("identify") || !on_path("convert")) TARVEL_SKIP_UNLESS_CI("ImageMagick is not installed");
     for (const char* picture : pictures) {
         SCOPED_TRACE(picture);
         std::string file = data_file(picture).string();

@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/pc_font.h"
 #include "support/headless_fixture.h"
+#include "support/skip.h"
 
 namespace fs = std::filesystem;
 using test_support::read_file;
@@ -76,7 +77,7 @@ std::string rows_of(uint8_t value) {
 }
 
 TEST(PcFontConverterTest, RemakesPcFontByteForByteFromTheConsoleFonts) {
-    if (!fs::exists(console_fonts + "FullGreek-VGA16.psf.gz")) GTEST_SKIP() << "console-setup-linux is not installed";
+    if (!fs::exists(console_fonts + "FullGreek-VGA16.psf.gz")) TARVEL_SKIP_UNLESS_CI("console-setup-linux is not installed");
     test_support::ScratchDir scratch;
     ASSERT_EQ(run_converter("pc_font.cpp " + licence_file() + " " + font_files), 0) << read_file("converter.out");
     EXPECT_TRUE(read_file("pc_font.cpp") ==

@@ -9,6 +9,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 
 for tool in xvfb-run xdotool desktop-file-validate appstreamcli; do
   if ! command -v "$tool" >/dev/null; then
+    [ -n "${CI:-}" ] && { echo "FAIL: cannot run under CI: $tool is not installed" >&2; exit 1; }
     echo "SKIP: $tool is not installed"
     exit 0
   fi

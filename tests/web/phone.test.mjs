@@ -174,10 +174,15 @@ test('taps move and turn the piece, a held arrow repeats, Pause stops the fall, 
   await hold('right', 700);
   await until('the piece at the right wall', async () => (await pieceNow())?.column === 14, 5000);
 
-  const before = await pieceNow();
+  // The piece enters the well a fruit at a time: its order is compared once all three show.
+  const whole = async () => {
+    const now = await pieceNow();
+    return now?.cells.length === 3 ? now : null;
+  };
+  const before = await until('the whole piece in the well', whole, 5000);
   await tap('turn');
   const turned = await until('the piece turned', async () => {
-    const now = await pieceNow();
+    const now = await whole();
     return now && now.cells.join('|') !== before.cells.join('|') ? now : null;
   }, 5000);
   assert.deepEqual([...turned.cells].sort(), [...before.cells].sort(), 'the same fruit, in another order');

@@ -5,7 +5,11 @@ set -u
 TARVEL2=$1 HEADLESS=$2 SOURCE_DIR=$3 CLOSE_WINDOW=${4:-} ARTWORK=${5:-} READ_TEXT_SCREEN=${6:-}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-skip() { echo "SKIP: $*"; exit 77; }
+# A test that cannot run here is skipped, but never quietly under CI: there it fails.
+skip() {
+  if [ -n "${CI:-}" ]; then echo "FAIL: cannot run under CI: $*" >&2; exit 1; fi
+  echo "SKIP: $*"; exit 77
+}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for tool in Xvfb xdotool import compare convert setxkbmap; do
