@@ -127,8 +127,8 @@ mergeInto(LibraryManager.library, {
       if (pending.kind === 'graphics') {
         var pixels = new Uint8ClampedArray(HEAPU8.buffer, pending.rgba, 320 * 200 * 4);
         P.pictureContext.putImageData(new ImageData(pixels, 320, 200), 0, 0);
-        P.drawPicture();
         P.setMode('graphics');
+        P.drawPicture();
       } else {
         P.showText(pending.cells, pending.column, pending.row);
         P.setMode('text');
