@@ -61,6 +61,7 @@ set(TARVEL_WINDOW_PARTS
 
 # The rest of the SDL2 window backend.
 set(TARVEL_WINDOW_SOURCES
+  ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/window/main.cpp
   ${TARVEL_ROOT}/src/platform/window/run.cpp
   ${TARVEL_ROOT}/src/platform/window/machine.cpp

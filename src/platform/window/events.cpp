@@ -5,10 +5,11 @@
 
 #include <vector>
 
+#include "platform/host_loop.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/key_translation.h"
-#include "platform/window/machine.h"
+#include "platform/window/screenshot.h"
 #include "platform/window/view.h"
 #include "platform/window/virtual_pad.h"
 
@@ -35,7 +36,7 @@ void mouse_moved(int window_x, int window_y) {
     const platform::MouseState& sent = events.mouse_sent;
     if (state.x == sent.x && state.y == sent.y && state.buttons == sent.buttons) return;
     events.mouse_sent = state;
-    arrive_mouse(state);
+    platform::arrive_mouse(state);
 }
 
 void pad_event(const SDL_Event& event) {
@@ -43,14 +44,14 @@ void pad_event(const SDL_Event& event) {
     if (!gamepad_event(event, events.last_pump_us, sent)) return;
     for (platform::Key key : sent) {
         ++events.presses;
-        arrive_key(key);
+        platform::arrive_key(key);
     }
 }
 
 void pad_repeats() {
     std::vector<platform::Key> sent;
     gamepad_repeats(events.last_look_us, sent);
-    for (platform::Key key : sent) arrive_key(key);
+    for (platform::Key key : sent) platform::arrive_key(key);
 }
 
 void handle(const SDL_Event& event) {
@@ -67,12 +68,12 @@ void handle(const SDL_Event& event) {
                                                  event.key.repeat != 0);
             if (!event.key.repeat && press.action == WindowAction::none) ++events.presses;
             if (press.action == WindowAction::toggle_fullscreen) view_toggle_fullscreen();
-            if (press.action == WindowAction::screenshot) arrive_screenshot();
-            if (press.gives_key) arrive_key(press.key);
+            if (press.action == WindowAction::screenshot) platform::arrive_request(screenshot_request);
+            if (press.gives_key) platform::arrive_key(press.key);
             break;
         }
         case SDL_TEXTINPUT:
-            for (platform::Key key : keys_for_text(event.text.text)) arrive_key(key);
+            for (platform::Key key : keys_for_text(event.text.text)) platform::arrive_key(key);
             break;
         case SDL_MOUSEMOTION: mouse_moved(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:

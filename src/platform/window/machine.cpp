@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/text_console.h"
@@ -33,17 +34,6 @@ using platform::pc;
 // this long. While it stands still the program sleeps as long as machine time's lead, and
 // any event from the window ends the sleep at once.
 constexpr uint64_t slice_us = 5000;
-// Polls look at the wall clock once a millisecond of machine time, not at every poll.
-constexpr uint64_t clock_look_us = 1000;
-
-struct Arrival {
-    enum class Kind { key, mouse, screenshot };
-    uint64_t time_us;
-    Kind kind;
-    platform::Key key;
-    platform::MouseState mouse;
-    uint64_t received_us;  // when the window's event came, on the host's monotonic clock
-};
 
 // For each key in the PC's buffer: when its event came, and when it reached the buffer
 // (kept with TARVEL2_STATS only).
@@ -53,78 +43,57 @@ struct Typed {
 };
 
 struct Machine {
-    std::deque<Arrival> arrivals;
     std::deque<Typed> typed;
-    platform::MouseChange last_mouse = {0, {0, 0, 0}};
-    platform::Pace pace;
-    uint64_t next_clock_look_us = 0;
     bool close_thrown = false;
     bool ended_by_signal = false;
 };
 
 Machine machine;
 
-uint64_t wall_us() { return platform::pace_wall(machine.pace, monotonic_us(), pc.now_us); }
-
-bool still(uint64_t wall) { return platform::pace_still(machine.pace, pc.now_us, wall, !machine.arrivals.empty()); }
-
-uint64_t next_whole_ms(uint64_t time_us) { return (time_us + 999) / 1000 * 1000; }
-
-void arrive(Arrival::Kind kind, platform::Key key, platform::MouseState mouse) {
-    uint64_t time = next_whole_ms(pc.now_us);
-    if (kind == Arrival::Kind::mouse) {
-        time = platform::pc_mouse_change_time(time, mouse, machine.last_mouse);
-        machine.last_mouse = {time, mouse};
-    }
-    machine.arrivals.push_back({time, kind, key, mouse, last_pump_us()});
+void print_host_text(const char* bytes, size_t count) {
+    std::string text = platform::cp437_to_host_text(bytes, count);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
+
+}  // namespace
+
+void machine_start() { platform::loop_start(); }
+
+bool ended_by_signal() { return machine.ended_by_signal; }
+
+void take_window_requests() { platform::drop_arrivals(); }
+
+}  // namespace window
+
+namespace host {
+
+using namespace window;
+
+uint64_t clock_us() { return monotonic_us(); }
 
 // What the game drew goes to the window and the terminal.
-void show_what_changed() {
-    if (view_present_if_changed()) platform::pace_picture_changed(machine.pace, pc.now_us, wall_us());
+bool show() {
+    bool changed = view_present_if_changed();
     terminal_mirror_console();
+    return changed;
 }
 
-void look() {
-    show_what_changed();
-    take_window_news(nullptr);
-}
-
-// Shows what changed, then sleeps at most a slice (while the picture stands still, at most its
-// lead), and no longer than until a due present. On X the sleep ends as soon as the server
-// sends something.
-void sleep_and_look(uint64_t length) {
-    show_what_changed();
+// Sleeps at most a slice (while the picture stands still, at most its lead), and no longer
+// than until a due present. On X the sleep ends as soon as the server sends something.
+void sleep(uint64_t length_us, bool still) {
     // A pad's buttons do not come over the X connection, so they do not end a sleep.
-    uint64_t longest = machine.pace.still && !gamepads_open() ? platform::pace_still_lead_us : slice_us;
-    timespec pause = {0, static_cast<long>(view_until_present_due(std::min(length, longest)) * 1000)};
+    uint64_t longest = still && !gamepads_open() ? platform::pace_still_lead_us : slice_us;
+    timespec pause = {0, static_cast<long>(view_until_present_due(std::min(length_us, longest)) * 1000)};
     take_window_news(&pause);
 }
 
-// What has arrived by now reaches the keyboard buffer and the mouse driver.
-void deliver_arrivals() {
-    while (!machine.arrivals.empty() && machine.arrivals.front().time_us <= pc.now_us) {
-        Arrival arrival = machine.arrivals.front();
-        machine.arrivals.pop_front();
-        switch (arrival.kind) {
-            case Arrival::Kind::key:
-                if (platform::pc_type_key(arrival.key)) {
-                    machine.typed.push_back({arrival.received_us, session.stats ? monotonic_us() : 0});
-                    recorder_key(arrival.time_us, arrival.key);
-                }
-                break;
-            case Arrival::Kind::mouse:
-                platform::pc_move_mouse(arrival.mouse);
-                recorder_mouse(arrival.time_us, arrival.mouse);
-                break;
-            case Arrival::Kind::screenshot: {
-                std::string name = write_screenshot();
-                if (!name.empty()) recorder_dump(arrival.time_us, name);
-                break;
-            }
-        }
-    }
-}
+// The window is looked at when it has not been for a slice.
+bool time_to_look() { return monotonic_us() - last_look_us() >= slice_us; }
+
+void look() { take_window_news(nullptr); }
+
+bool ending() { return signal_received() != 0 || window_closed(); }
 
 // A closed window or a signal ends the program from the poll or the wait it is in.
 void check_way_out() {
@@ -140,80 +109,31 @@ void check_way_out() {
     }
 }
 
-// Sleeps once machine time is further ahead of the wall clock than its lead: while the picture
-// stands still, until it is no more than a changing picture's lead ahead, else only until it
-// is within its lead, so that machine time never stops; and never once something arrived.
-// Otherwise looks at the window when it has not for a slice.
-void keep_pace() {
-    machine.next_clock_look_us = pc.now_us + clock_look_us;
-    uint64_t wall = wall_us();
-    still(wall);
-    if (pc.now_us > wall + platform::pace_lead(machine.pace, wall)) {
-        do {
-            sleep_and_look(pc.now_us - wall);
-            wall = wall_us();
-        } while (machine.arrivals.empty() && !signal_received() && !window_closed() &&
-                 pc.now_us >
-                     wall + (machine.pace.still ? platform::pace_lead_us : platform::pace_lead(machine.pace, wall)));
-    } else if (monotonic_us() - last_look_us() >= slice_us) {
-        look();
+void delivered(const platform::Arrival& arrival) {
+    switch (arrival.kind) {
+        case platform::ArrivalKind::key:
+            machine.typed.push_back({arrival.received_us, session.stats ? monotonic_us() : 0});
+            recorder_key(arrival.time_us, arrival.key);
+            break;
+        case platform::ArrivalKind::mouse: recorder_mouse(arrival.time_us, arrival.mouse); break;
+        case platform::ArrivalKind::request: {
+            std::string name = write_screenshot();
+            if (!name.empty()) recorder_dump(arrival.time_us, name);
+            break;
+        }
     }
 }
 
-void print_host_text(const char* bytes, size_t count) {
-    std::string text = platform::cp437_to_host_text(bytes, count);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
+void waiting_for_key() {}
 
-}  // namespace
-
-void machine_start() { platform::pace_start(machine.pace, monotonic_us()); }
-
-void arrive_key(platform::Key key) { arrive(Arrival::Kind::key, key, {}); }
-
-void arrive_mouse(platform::MouseState mouse) { arrive(Arrival::Kind::mouse, {0, 0}, mouse); }
-
-void arrive_screenshot() { arrive(Arrival::Kind::screenshot, {0, 0}, {}); }
-
-bool ended_by_signal() { return machine.ended_by_signal; }
-
-void take_window_requests() {
-    for (const Arrival& arrival : machine.arrivals)
-        if (arrival.kind == Arrival::Kind::screenshot) write_screenshot();
-    machine.arrivals.clear();
-}
-
-}  // namespace window
+}  // namespace host
 
 namespace backend {
 
 using namespace window;
 
-void polled() {
-    if (pc.now_us >= machine.next_clock_look_us) keep_pace();
-    if (!machine.arrivals.empty()) deliver_arrivals();
-    check_way_out();
-}
-
 void keyboard_polled() {
     if (session.stats) stats_keyboard_polled(pc.surface);
-}
-
-// Waiting on an empty buffer: machine time goes on with the wall clock until a key comes.
-void wait_for_key() {
-    while (pc.key_count == 0) {
-        if (!machine.arrivals.empty()) {
-            pc.now_us = std::max(pc.now_us, machine.arrivals.front().time_us);
-            deliver_arrivals();
-            continue;
-        }
-        uint64_t wall = wall_us();
-        still(wall);
-        pc.now_us = std::max(pc.now_us, wall);
-        sleep_and_look(slice_us);
-        check_way_out();
-    }
 }
 
 void key_taken() {
@@ -221,21 +141,6 @@ void key_taken() {
     machine.typed.pop_front();
     view_key_taken();
     if (session.stats) stats_key_taken(typed.received_us, monotonic_us() - typed.buffered_us, pc.surface);
-}
-
-// Machine time follows the wall clock, with what lead it may have beyond a changing picture's.
-void wait_until(uint64_t end_us) {
-    for (;;) {
-        uint64_t wall = wall_us();
-        still(wall);
-        uint64_t lead = platform::pace_lead(machine.pace, wall) - platform::pace_lead_us;
-        pc.now_us = std::max(pc.now_us, std::min(wall + lead, end_us));
-        deliver_arrivals();
-        if (pc.now_us >= end_us) break;
-        sleep_and_look(end_us - (wall + lead));
-        check_way_out();
-    }
-    check_way_out();
 }
 
 void mode_entered() { view_mode_entered(); }

@@ -1,19 +1,12 @@
-// The window's side of the PC: what the player does reaches the machine at whole milliseconds
-// of machine time (the times a replay script can give), and machine time is paced against
-// the wall clock by sleeping, so that waiting costs next to nothing.
+// The window as the host of the PC's loop (host.h): the wall clock, sleeps on the X
+// connection that any event ends, the window and the terminal shown, the recorder told what
+// reached the PC, and a closed window or a signal as ways out.
 #pragma once
-
-#include <cstdint>
-
-#include "platform/platform.h"
 
 namespace window {
 
 // Machine time 0 is now.
 void machine_start();
-void arrive_key(platform::Key key);
-void arrive_mouse(platform::MouseState mouse);
-void arrive_screenshot();
 // How the program ended, when it was not the game's own doing.
 bool ended_by_signal();
 // Once the game has ended: the screenshots asked for are taken at once, and keys and the

@@ -1,0 +1,33 @@
+// What a host supplies to the loop (host_loop.h): its clock, a sleep that input ends, its
+// events, showing what changed and its ways out. Exactly one host is linked into a program.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host_loop.h"
+
+namespace host {
+
+// The host's clock in microseconds: the wall clock, or the headless runner's virtual one.
+uint64_t clock_us();
+// Shows what the PC shows now, if it changed; true when the picture changed.
+bool show();
+// Sleeps at most length_us (while the picture stands still, the host may sleep longer
+// slices); any input ends the sleep, and the host's events are taken.
+void sleep(uint64_t length_us, bool still);
+// Has the host not looked at its events for long enough that it must, though the program
+// does not sleep?
+bool time_to_look();
+// The host's events are taken, without sleeping.
+void look();
+// The program must end (a closed window, a signal, the run's limit): no more sleeping.
+bool ending();
+// Ends the program from the poll or the wait it is in, when it must end.
+void check_way_out();
+// An arrival reached the PC: a key went into the buffer, the mouse driver moved, or a
+// request is due.
+void delivered(const platform::Arrival& arrival);
+// The buffer is empty, nothing is on its way and the game waits for a key.
+void waiting_for_key();
+
+}  // namespace host

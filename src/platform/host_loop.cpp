@@ -1,0 +1,165 @@
+#include "platform/host_loop.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+#include "platform/backend.h"
+#include "platform/host.h"
+#include "platform/pace.h"
+#include "platform/pc.h"
+
+namespace platform {
+
+namespace {
+
+// Polls look at the host's clock once a millisecond of machine time, not at every poll.
+constexpr uint64_t clock_look_us = 1000;
+// A wait for a key sleeps as long as the host likes: input ends it.
+constexpr uint64_t until_input = std::numeric_limits<uint64_t>::max();
+
+struct Loop {
+    std::deque<Arrival> arrivals;
+    MouseChange last_mouse = {0, {0, 0, 0}};
+    Pace pace;
+    uint64_t next_clock_look_us = 0;
+};
+
+Loop loop;
+
+uint64_t wall_us() { return pace_wall(loop.pace, host::clock_us(), pc.now_us); }
+
+bool still(uint64_t wall) { return pace_still(loop.pace, pc.now_us, wall, !loop.arrivals.empty()); }
+
+uint64_t next_whole_ms(uint64_t time_us) { return (time_us + 999) / 1000 * 1000; }
+
+void arrive(ArrivalKind kind, Key key, MouseState mouse, int request) {
+    uint64_t time = next_whole_ms(pc.now_us);
+    if (kind == ArrivalKind::mouse) {
+        time = pc_mouse_change_time(time, mouse, loop.last_mouse);
+        loop.last_mouse = {time, mouse};
+    }
+    loop.arrivals.push_back({time, kind, key, mouse, request, host::clock_us()});
+}
+
+void show_what_changed() {
+    if (host::show()) pace_picture_changed(loop.pace, pc.now_us, wall_us());
+}
+
+void sleep(uint64_t length_us) {
+    show_what_changed();
+    host::sleep(length_us, loop.pace.still);
+}
+
+// What has arrived by now reaches the keyboard buffer and the mouse driver.
+void deliver_arrivals() {
+    while (!loop.arrivals.empty() && loop.arrivals.front().time_us <= pc.now_us) {
+        Arrival arrival = loop.arrivals.front();
+        loop.arrivals.pop_front();
+        switch (arrival.kind) {
+            case ArrivalKind::key:
+                if (pc_type_key(arrival.key)) host::delivered(arrival);
+                break;
+            case ArrivalKind::mouse:
+                pc_move_mouse(arrival.mouse);
+                host::delivered(arrival);
+                break;
+            case ArrivalKind::request: host::delivered(arrival); break;
+        }
+    }
+}
+
+// Sleeps once machine time is further ahead of the host's clock than its lead: while the
+// picture stands still, until it is no more than a changing picture's lead ahead, else only
+// until it is within its lead, so that machine time never stops; and never once something
+// arrived. Otherwise the host looks at its events when it is time to.
+void keep_pace() {
+    loop.next_clock_look_us = pc.now_us + clock_look_us;
+    uint64_t wall = wall_us();
+    still(wall);
+    if (pc.now_us > wall + pace_lead(loop.pace, wall)) {
+        do {
+            sleep(pc.now_us - wall);
+            wall = wall_us();
+        } while (loop.arrivals.empty() && !host::ending() &&
+                 pc.now_us > wall + (loop.pace.still ? pace_lead_us : pace_lead(loop.pace, wall)));
+    } else if (host::time_to_look()) {
+        show_what_changed();
+        host::look();
+    }
+}
+
+}  // namespace
+
+void loop_start() {
+    loop = {};
+    pace_start(loop.pace, host::clock_us());
+}
+
+void arrive_key(Key key) { arrive(ArrivalKind::key, key, {}, 0); }
+
+void arrive_mouse(MouseState mouse) { arrive(ArrivalKind::mouse, {0, 0}, mouse, 0); }
+
+void arrive_request(int request) { arrive(ArrivalKind::request, {0, 0}, {}, request); }
+
+void arrive_at(const Arrival& arrival) {
+    if (arrival.kind == ArrivalKind::mouse) loop.last_mouse = {arrival.time_us, arrival.mouse};
+    loop.arrivals.push_back(arrival);
+}
+
+bool arrivals_waiting() { return !loop.arrivals.empty(); }
+
+void drop_arrivals() {
+    for (const Arrival& arrival : loop.arrivals)
+        if (arrival.kind == ArrivalKind::request) host::delivered(arrival);
+    loop.arrivals.clear();
+}
+
+}  // namespace platform
+
+namespace backend {
+
+using platform::loop;
+using platform::pc;
+
+void polled() {
+    if (pc.now_us >= loop.next_clock_look_us) platform::keep_pace();
+    if (!loop.arrivals.empty()) platform::deliver_arrivals();
+    host::check_way_out();
+}
+
+// Waiting on an empty buffer: machine time goes on with the host's clock until a key comes,
+// and jumps to what is on its way.
+void wait_for_key() {
+    while (pc.key_count == 0) {
+        if (loop.arrivals.empty()) host::waiting_for_key();
+        if (!loop.arrivals.empty()) {
+            pc.now_us = std::max(pc.now_us, loop.arrivals.front().time_us);
+            platform::deliver_arrivals();
+            continue;
+        }
+        uint64_t wall = platform::wall_us();
+        platform::still(wall);
+        pc.now_us = std::max(pc.now_us, wall);
+        platform::sleep(platform::until_input);
+        host::check_way_out();
+    }
+}
+
+// Machine time follows the host's clock, with what lead it may have beyond a changing
+// picture's; what arrives meanwhile waits in the buffer.
+void wait_until(uint64_t end_us) {
+    for (;;) {
+        uint64_t wall = platform::wall_us();
+        platform::still(wall);
+        uint64_t lead = platform::pace_lead(loop.pace, wall) - platform::pace_lead_us;
+        pc.now_us = std::max(pc.now_us, std::min(wall + lead, end_us));
+        platform::deliver_arrivals();
+        if (pc.now_us >= end_us) break;
+        platform::sleep(end_us - (wall + lead));
+        host::check_way_out();
+    }
+    host::check_way_out();
+}
+
+}  // namespace backend
