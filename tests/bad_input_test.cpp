@@ -299,6 +299,12 @@ void make_directory_read_only() {
                     fs::perm_options::remove);
 }
 
+void write_read_only_table() {
+    write_table(default_table_bytes());
+    keep_copy();
+    fs::permissions(table_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 const ScoreCase score_cases[] = {
     {"missing", [] {}, default_table_bytes, Report::not_found, false, Afterwards::saved, 1, {}},
     {"empty", [] { write_table(""); }, zeros, Report::found, false, Afterwards::saved, 1, {}},
@@ -366,7 +372,9 @@ const ScoreCase score_cases[] = {
      [] {
          write_table(default_table_bytes());
          fs::permissions(table_file, fs::perms::owner_read | fs::perms::owner_write);
-         if (chown(table_file, static_cast<uid_t>(-1), other_user) != 0) ADD_FAILURE() << "cannot chgrp";
+         // Only root may give the file a group the player is not in.
+         if (geteuid() == 0 && chown(table_file, static_cast<uid_t>(-1), other_user) != 0)
+             ADD_FAILURE() << "cannot chgrp";
      },
      default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
      [] {
@@ -399,6 +407,10 @@ const ScoreCase score_cases[] = {
      },
      default_table_bytes, Report::found, true, Afterwards::untouched, 0, {true, -1}},
     {"missing_in_a_read_only_directory", make_directory_read_only, default_table_bytes, Report::not_found, true, Afterwards::untouched, 0, {true, -1}},
+    // Mode 0444 in a writable directory: the player protected the table, from root too.
+    {"read_only", write_read_only_table, default_table_bytes, Report::found, true, Afterwards::untouched, 0, {}},
+    {"read_only_for_an_ordinary_user", write_read_only_table, default_table_bytes, Report::found, true,
+     Afterwards::untouched, 0, {true, -1}},
     // The disk fills up while the new table is written: the write stops after 100 bytes.
     {"on_a_disk_that_fills_up",
      [] {
