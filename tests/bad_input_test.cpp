@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -260,6 +262,7 @@ struct ScoreCase {
     int entered;              // the session's entry is in the saved table: 1, 0, or -1 either way
     ts::RunLimits limits;
     void (*check)() = nullptr;  // what else must be as the case left it
+    bool network_home = false;  // locks as NFS and SMB grant them
 };
 
 std::string zeros() { return std::string(200, '\0'); }
@@ -298,6 +301,44 @@ void make_directory_read_only() {
     fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 }
+
+void write_read_only_table() {
+    write_table(default_table_bytes());
+    keep_copy();
+    fs::permissions(table_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// The program runs as on a network home while this lives: an exclusive lock needs a
+// descriptor open for writing. AddressSanitizer wants its runtime first among the loaded
+// libraries; that check is turned off, as the preloaded one replaces none of its routines.
+class NetworkHome {
+public:
+    NetworkHome() : preload_(saved("LD_PRELOAD")), sanitizer_(saved("ASAN_OPTIONS")) {
+        setenv("LD_PRELOAD", TARVEL_NETWORK_LOCK_LIBRARY, 1);
+        std::string options = sanitizer_.value_or("");
+        setenv("ASAN_OPTIONS", (options + (options.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
+    }
+    ~NetworkHome() {
+        restore("LD_PRELOAD", preload_);
+        restore("ASAN_OPTIONS", sanitizer_);
+    }
+    NetworkHome(const NetworkHome&) = delete;
+    NetworkHome& operator=(const NetworkHome&) = delete;
+
+private:
+    static std::optional<std::string> saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::optional<std::string> preload_;
+    std::optional<std::string> sanitizer_;
+};
 
 const ScoreCase score_cases[] = {
     {"missing", [] {}, default_table_bytes, Report::not_found, false, Afterwards::saved, 1, {}},
@@ -366,7 +407,9 @@ const ScoreCase score_cases[] = {
      [] {
          write_table(default_table_bytes());
          fs::permissions(table_file, fs::perms::owner_read | fs::perms::owner_write);
-         if (chown(table_file, static_cast<uid_t>(-1), other_user) != 0) ADD_FAILURE() << "cannot chgrp";
+         // Only root may give the file a group the player is not in.
+         if (geteuid() == 0 && chown(table_file, static_cast<uid_t>(-1), other_user) != 0)
+             ADD_FAILURE() << "cannot chgrp";
      },
      default_table_bytes, Report::found, false, Afterwards::saved, 1, {},
      [] {
@@ -399,6 +442,25 @@ const ScoreCase score_cases[] = {
      },
      default_table_bytes, Report::found, true, Afterwards::untouched, 0, {true, -1}},
     {"missing_in_a_read_only_directory", make_directory_read_only, default_table_bytes, Report::not_found, true, Afterwards::untouched, 0, {true, -1}},
+    // Mode 0444 in a writable directory: the player protected the table, from root too.
+    {"read_only", write_read_only_table, default_table_bytes, Report::found, true, Afterwards::untouched, 0, {}},
+    {"read_only_for_an_ordinary_user", write_read_only_table, default_table_bytes, Report::found, true,
+     Afterwards::untouched, 0, {true, -1}},
+    // On NFS or SMB the save locks the file through a descriptor open for writing.
+    {"on_a_network_home", [] { write_table(default_table_bytes()); }, default_table_bytes, Report::found, false,
+     Afterwards::saved, 1, {}, nullptr, true},
+    {"read_only_on_a_network_home", write_read_only_table, default_table_bytes, Report::found, true,
+     Afterwards::untouched, 0, {true, -1}, nullptr, true},
+    // Another user's file, in the player's directory, opens for reading only, and a network
+    // home will not lock it so: the save is dropped, said once.
+    {"another_users_on_a_network_home",
+     [] {
+         if (geteuid() != 0) GTEST_SKIP() << "only root can give the file to another user";
+         write_table(default_table_bytes());
+         keep_copy();
+         if (lchown(table_file, other_user, other_user) != 0) ADD_FAILURE() << "cannot chown";
+     },
+     default_table_bytes, Report::found, true, Afterwards::untouched, 0, {true, -1}, nullptr, true},
     // The disk fills up while the new table is written: the write stops after 100 bytes.
     {"on_a_disk_that_fills_up",
      [] {
@@ -430,7 +492,12 @@ TEST_P(BadScoreFileTest, TheGameGoesOnAndTheFileKeepsItsScores) {
     ts::write_test_pictures();
     fs::create_directories("out");
     c.prepare();
-    ts::HeadlessRun run = ts::run_headless(session_script(), c.limits);
+    if (IsSkipped()) return;
+    ts::HeadlessRun run = [&] {
+        std::optional<NetworkHome> network_home;
+        if (c.network_home) network_home.emplace();
+        return ts::run_headless(session_script(), c.limits);
+    }();
     if (run.status == ts::status_cannot_drop_root) GTEST_SKIP() << skip_reason;
     SCOPED_TRACE(run.stderr_text);
 

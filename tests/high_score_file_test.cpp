@@ -201,6 +201,33 @@ TEST_F(HighScoreFileTest, UnreadableFileIsNeverSavedOver) {
     EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 1) << problems;
 }
 
+// A file its owner may not write is a table the player protected, in a directory the game
+// may write, and for root too, who could open it for writing.
+TEST_F(HighScoreFileTest, ReadOnlyFileIsNeverReplacedAndTheScoresStayInMemory) {
+    HighScoreTable stored = default_table();
+    write_table_file(table_bytes(stored));
+    fs::permissions("highscor.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat before;
+    ASSERT_EQ(stat("highscor.dat", &before), 0);
+
+    load_high_scores(1);
+    EXPECT_EQ(table_bytes(high_scores), table_bytes(stored));
+    HighScoreEntry mine = score_entry(800000, 3, "Mine          ");
+    insert_high_score(high_scores, high_score_rank(high_scores, mine.score), mine);
+    save_high_score_entry(mine);
+    save_high_scores();
+
+    struct stat after;
+    ASSERT_EQ(stat("highscor.dat", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode & 0777, 0444u);
+    EXPECT_EQ(read_file("highscor.dat"), table_bytes(stored));
+    EXPECT_EQ(high_scores[1].score, 800000u);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    EXPECT_EQ(headless::stderr_text(),
+              "highscor.dat cannot be written: the high scores of this session are kept in memory only\n");
+}
+
 // A save puts the entry into the table as the file holds it now: what another game saved
 // since the start stays, by the same rule as the name entry's.
 TEST_F(HighScoreFileTest, EntryGoesIntoTheTableAsTheFileHoldsItNow) {

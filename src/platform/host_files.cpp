@@ -94,12 +94,20 @@ bool lock_for_a_while(int fd) {
 
 // The file at path, open and locked, and the same file the name holds once the lock is
 // taken (a game that saved meanwhile has put a new file in its place). -1 with errno
-// ENOENT when there is none.
+// ENOENT when there is none, EACCES when its owner may not write it: the player protected
+// the table, and even root leaves it as it is.
 int open_locked(const std::string& path, struct stat& status) {
     for (int tries = 0; tries < 100; ++tries) {
-        int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        // NFS and SMB grant the exclusive lock only through a descriptor open for writing;
+        // a file this user may only read (another's, in the player's directory) is locked
+        // read-only, as a local disk allows.
+        int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT) fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return -1;
-        int error = fstat(fd, &status) != 0 ? errno : !S_ISREG(status.st_mode) ? EINVAL : 0;
+        int error = fstat(fd, &status) != 0           ? errno
+                    : !S_ISREG(status.st_mode)        ? EINVAL
+                    : (status.st_mode & S_IWUSR) == 0 ? EACCES
+                                                      : 0;
         if (error == 0 && !lock_for_a_while(fd)) error = errno;
         if (error != 0) {
             close(fd);
