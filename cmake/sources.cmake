@@ -76,6 +76,7 @@ set(TARVEL_WINDOW_SOURCES
 
 # The browser backend (Emscripten).
 set(TARVEL_WEB_SOURCES
+  ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/web/backend.cpp
   ${TARVEL_ROOT}/src/platform/web/keys.cpp
   ${TARVEL_ROOT}/src/platform/web/files.cpp)

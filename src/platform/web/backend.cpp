@@ -8,15 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <sys/time.h>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/host.h"
+#include "platform/host_loop.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/pc_font.h"
-#include "platform/vga_palette.h"
 #include "platform/text_console.h"
 #include "platform/text_screen.h"
 #include "platform/vga_palette.h"
@@ -31,21 +31,14 @@ using platform::pc;
 
 // The longest sleep while the picture changes; while it stands still the game sleeps as long
 // as machine time's lead. Input ends a sleep at once.
-constexpr int slice_ms = 8;
+constexpr uint64_t slice_us = 8000;
 // Even a page that cannot keep up paints and takes keys this often.
 constexpr double longest_run_ms = 50;
-// Polls look at the wall clock once a millisecond of machine time, not at every poll.
-constexpr uint64_t clock_look_us = 1000;
 
 constexpr int text_cells = platform::console_rows * platform::console_columns;
 
 struct Page {
-    platform::Pace pace;
-    uint64_t next_clock_look_us;
-    // The mouse's changes on their way to the driver, each at its machine time, and the last.
-    std::deque<platform::MouseChange> mouse_changes;
-    platform::MouseChange last_mouse;
-    bool input_came;  // a key or the mouse, since the pace last looked
+    platform::MouseState last_mouse;  // as last given to the loop
     double last_yield_ms;
 
     // What the page shows, to tell when it must be shown again.
@@ -59,16 +52,6 @@ struct Page {
 };
 
 Page page;
-
-uint64_t host_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
-
-uint64_t wall_us() { return platform::pace_wall(page.pace, host_us(), pc.now_us); }
-
-bool still(uint64_t wall) {
-    bool input = page.input_came;
-    page.input_came = false;
-    return platform::pace_still(page.pace, pc.now_us, wall, input);
-}
 
 // Each returns whether the picture changed.
 bool show_graphics() {
@@ -111,54 +94,21 @@ bool show_text() {
     return true;
 }
 
-void show() {
-    if (pc.graphics_mode ? show_graphics() : show_text())
-        platform::pace_picture_changed(page.pace, pc.now_us, wall_us());
-}
+bool show() { return pc.graphics_mode ? show_graphics() : show_text(); }
 
 // Hands the page over to the browser for up to ms milliseconds: it paints and delivers
 // events, and any input ends the sleep.
 void yield(uint64_t ms) {
-    show();
     web_page_wait(static_cast<int>(ms));
     page.last_yield_ms = emscripten_get_now();
-}
-
-uint64_t longest_sleep_ms() { return page.pace.still ? platform::pace_still_lead_us / 1000 : slice_ms; }
-
-// The pace rule: machine time runs no further ahead of the wall clock than its lead. While the
-// picture stands still the game then sleeps the lead away, else only back within it.
-void keep_pace() {
-    page.next_clock_look_us = pc.now_us + clock_look_us;
-    uint64_t wall = wall_us();
-    still(wall);
-    if (pc.now_us > wall + platform::pace_lead(page.pace, wall)) {
-        for (;;) {
-            uint64_t resume = page.pace.still ? platform::pace_lead_us : platform::pace_lead(page.pace, wall);
-            if (pc.now_us <= wall + resume || page.input_came) break;
-            yield(std::clamp<uint64_t>((pc.now_us - wall - resume + 999) / 1000, 1, longest_sleep_ms()));
-            wall = wall_us();
-        }
-        still(wall);
-    }
-    if (emscripten_get_now() - page.last_yield_ms > longest_run_ms) yield(0);
 }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     platform::Key key{};
     web::KeyUse use = web::key_for_event(*event, key);
     if (use == web::KeyUse::none) return EM_FALSE;
-    platform::pc_type_key(key);
-    page.input_came = true;
+    platform::arrive_key(key);
     return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
-}
-
-// What has come of the mouse by now reaches the driver.
-void deliver_mouse() {
-    while (!page.mouse_changes.empty() && page.mouse_changes.front().time_us <= pc.now_us) {
-        platform::pc_move_mouse(page.mouse_changes.front().mouse);
-        page.mouse_changes.pop_front();
-    }
 }
 
 // The pointer's place on the picture, as the surface pixel under it (clamped to the
@@ -167,7 +117,7 @@ void deliver_mouse() {
 EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
     double left = 0, top = 0, width = 0, height = 0;
     web_page_picture_rect(&left, &top, &width, &height);
-    platform::MouseState mouse = page.last_mouse.mouse;
+    platform::MouseState mouse = page.last_mouse;
     mouse.buttons = static_cast<uint8_t>(event->buttons & 3);
     if (width > 0 && height > 0) {
         int x = static_cast<int>(std::floor((event->clientX - left) * platform::surface_width / width));
@@ -175,10 +125,8 @@ EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
         mouse.x = std::clamp(x, 0, platform::surface_width - 1) * 2;
         mouse.y = std::clamp(y, 0, platform::surface_height - 1);
     }
-    page.last_mouse = {platform::pc_mouse_change_time(pc.now_us, mouse, page.last_mouse), mouse};
-    page.mouse_changes.push_back(page.last_mouse);
-    deliver_mouse();
-    page.input_came = true;
+    page.last_mouse = mouse;
+    platform::arrive_mouse(mouse);
     return EM_FALSE;
 }
 
@@ -202,7 +150,7 @@ void start_machine() {
     platform::pc_start(static_cast<uint16_t>(0x0022 | (web_page_game_port() ? 0x1000 : 0)),
                        static_cast<int>(time_of_day.tv_usec / 10000));
     web_page_show_pointer(0);
-    platform::pace_start(page.pace, host_us());
+    platform::loop_start();
     page.last_yield_ms = emscripten_get_now();
 }
 
@@ -225,31 +173,36 @@ int main() {
     return status;
 }
 
-namespace backend {
+namespace host {
 
-void polled() {
-    if (pc.now_us >= page.next_clock_look_us || page.input_came) keep_pace();
-    if (!page.mouse_changes.empty()) deliver_mouse();
+uint64_t clock_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
+
+bool show() { return ::show(); }
+
+void sleep(uint64_t length_us, bool still) {
+    uint64_t length = std::min(length_us, still ? platform::pace_still_lead_us : slice_us);
+    yield(std::max<uint64_t>((length + 999) / 1000, 1));
 }
+
+bool time_to_look() { return emscripten_get_now() - page.last_yield_ms > longest_run_ms; }
+
+void look() { yield(0); }
+
+bool ending() { return false; }
+
+void check_way_out() {}
+
+void delivered(const platform::Arrival&) {}
+
+void waiting_for_key() {}
+
+}  // namespace host
+
+namespace backend {
 
 void keyboard_polled() {}
 
-// Waiting on an empty buffer: machine time follows the wall clock until a key comes.
-void wait_for_key() {
-    while (pc.key_count == 0) {
-        yield(longest_sleep_ms());
-        uint64_t wall = wall_us();
-        still(wall);
-        pc.now_us = std::max(pc.now_us, wall);
-    }
-}
-
 void key_taken() {}
-
-void wait_until(uint64_t end_us) {
-    pc.now_us = end_us;
-    keep_pace();
-}
 
 void mode_entered() {}
 
