@@ -1,18 +1,21 @@
-// Any text as a script of tarvel2-headless: parsed twice with the same result, its events in
-// time order, and an error that names its line.
+// Any text as a script of tarvel2-headless: parsed whole twice with the same result, read a
+// line at a time with that result again, its events in time order, and an error that names
+// its line and holds no control byte.
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "platform/headless/script.h"
 
 namespace {
 
-bool same_events(const headless::Script& a, const headless::Script& b) {
-    if (a.events.size() != b.events.size()) return false;
-    for (size_t i = 0; i < a.events.size(); ++i) {
-        const headless::ScriptEvent& x = a.events[i];
-        const headless::ScriptEvent& y = b.events[i];
+bool same_events(const std::vector<headless::ScriptEvent>& a, const std::vector<headless::ScriptEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const headless::ScriptEvent& x = a[i];
+        const headless::ScriptEvent& y = b[i];
         if (x.time_us != y.time_us || x.kind != y.kind || x.key.character != y.key.character ||
             x.key.scan != y.key.scan || x.mouse.x != y.mouse.x || x.mouse.y != y.mouse.y ||
             x.mouse.buttons != y.mouse.buttons || x.dump_name != y.dump_name)
@@ -31,10 +34,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string second_error;
     const bool parsed = headless::parse_script(text, first, first_error);
     if (headless::parse_script(text, second, second_error) != parsed || first_error != second_error ||
-        (parsed && !same_events(first, second)))
+        (parsed && !same_events(first.events, second.events)))
         fuzz::fault("the same text parsed twice gave two results");
+
+    std::istringstream input{std::string(text)};
+    headless::ScriptReader reader(input);
+    std::vector<headless::ScriptEvent> read;
+    uint64_t reached_us = 0;
+    while (reader.read_line(read)) {
+        if (reader.time_us() < reached_us) fuzz::fault("the reader's time went back");
+        reached_us = reader.time_us();
+    }
+    if (!reader.ended() || reader.error() != first_error || !same_events(read, first.events))
+        fuzz::fault("read a line at a time, the text gave another result than parsed whole");
+
     if (!parsed) {
         if (first_error.rfind("line ", 0) != 0) fuzz::fault("an error that names no line: " + first_error);
+        for (size_t i = 0; i < first_error.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(first_error[i]);
+            const bool c1 =
+                byte == 0xC2 && i + 1 < first_error.size() && static_cast<unsigned char>(first_error[i + 1]) < 0xA0;
+            if (byte < 0x20 || byte == 0x7F || c1) fuzz::fault("a control character in an error: " + first_error);
+        }
         return 0;
     }
     if (!first_error.empty()) fuzz::fault("a script that parsed has an error: " + first_error);

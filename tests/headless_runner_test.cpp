@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <streambuf>
+#include <string>
 
 #include "platform/headless/headless.h"
 #include "support/headless_fixture.h"
@@ -26,11 +31,109 @@ TEST_F(HeadlessRunnerTest, OptionsAndScriptErrorsEndWithStatus2) {
     };
     for (Case c : {Case{"--hundredths 100", "", "--hundredths"}, Case{"--equipment 0x10000", "", "--equipment"},
                    Case{"--limit-ms x", "", "--limit-ms"}, Case{"--colour", "", "unknown option"},
-                   Case{"", "wait 1\nfrob\n", "line 2: unknown command"}}) {
+                   Case{"", "wait 1\nfrob\n", "line 2: unknown command"},
+                   Case{"", "\x1b]0;owned\x07\x1b[2J\n", "line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'"}}) {
         test_support::ToolResult result = run_tool(c.arguments, c.script);
         EXPECT_EQ(result.status, 2) << c.arguments;
         EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;
+        EXPECT_EQ(result.stderr_text.find('\x1b'), std::string::npos) << result.stderr_text;
     }
+}
+
+// The script is read as the run reaches its lines: a bad line stops the run there, status 2
+// and no final screen, unless the time limit comes first.
+TEST_F(HeadlessRunnerTest, ABadLineShowsWhenTheRunReachesIt) {
+    scratch.copy_project_data();
+    fs::create_directory("dumps");
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+        bool game_started;
+    };
+    for (Case c : {Case{"frob\nwait 100\n", 2, "script line 1: unknown command 'frob'", false},
+                   Case{"wait 1000\ndump early\nwait 1\nkey f13\n", 2, "script line 4: unknown key 'f13'", true},
+                   Case{"wait 5000\nfrob\n", 124, "time limit", true}}) {
+        SCOPED_TRACE(c.script);
+        fs::remove_all("dumps");
+        fs::create_directory("dumps");
+        test_support::ToolResult result = run_tool("--limit-ms 2000 --out dumps", c.script);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;
+        EXPECT_EQ(!result.stdout_text.empty(), c.game_started) << result.stdout_text;
+        // The dumps before the bad line are written; the final one is not.
+        EXPECT_EQ(fs::exists("dumps/early.png"), std::string(c.script).find("dump early") != std::string::npos);
+        EXPECT_EQ(fs::exists("dumps/final.png"), c.status != 2);
+    }
+}
+
+// Hands out a beginning, then "wait 1" lines for ever, and counts those it gave.
+class EndlessWaits : public std::streambuf {
+public:
+    explicit EndlessWaits(std::string start) : line_(std::move(start)) {}
+    size_t waits_given = 0;
+
+protected:
+    int_type underflow() override {
+        while (gptr() == egptr()) {
+            if (started_) {
+                line_ = "wait 1\n";
+                ++waits_given;
+            }
+            started_ = true;
+            setg(line_.data(), line_.data(), line_.data() + line_.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string line_;
+    bool started_ = false;
+};
+
+// A script that never ends is read only as far as the time limit, whether the program polls
+// or waits for a key; a script that has ended while the program waits for a key stops it.
+TEST_F(HeadlessRunnerTest, AnEndlessScriptIsReadOnlyAsFarAsTheTimeLimit) {
+    scratch.copy_project_data();
+    const std::string to_the_pause = "wait 9000\nkey space space space\nwait 1000\nkey n\nwait 1000\nkey p\n";
+    struct Case {
+        std::string start;
+        bool endless;
+        uint64_t limit_ms;
+        int status;
+    };
+    for (const Case& c : {Case{"", true, 1000, headless::status_time_limit},
+                          Case{to_the_pause, true, 20000, headless::status_time_limit},
+                          Case{to_the_pause, false, 20000, headless::status_no_more_keys}}) {
+        SCOPED_TRACE(c.start + (c.endless ? "and waits for ever" : ""));
+        fs::remove("highscor.dat");
+        EndlessWaits endless(c.start);
+        std::stringbuf finite(c.start);
+        std::istream script(c.endless ? static_cast<std::streambuf*>(&endless) : &finite);
+        headless::Options options;
+        options.limit_ms = c.limit_ms;
+        options.echo_stdout = false;
+        EXPECT_EQ(headless::run(options, script), c.status);
+        // One wait past the limit is read to know that the script goes on beyond it.
+        if (c.endless) {
+            EXPECT_LE(endless.waits_given, c.limit_ms + 1);
+        }
+        EXPECT_TRUE(fs::is_regular_file("final.png"));
+    }
+}
+
+// The runner reads standard input as the run goes: an endless pipe ends at the time limit.
+TEST_F(HeadlessRunnerTest, AnEndlessPipeEndsAtTheTimeLimit) {
+    scratch.copy_project_data();
+    fs::create_directory("dumps");
+    // A runner that read the whole script first would never end; it is killed (137) after a minute.
+    std::string command = std::string("yes 'wait 1' | timeout -s KILL 60 ") + TARVEL_HEADLESS_BINARY +
+                          " --limit-ms 1000 --out dumps - >tool.stdout 2>tool.stderr";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), headless::status_time_limit);
+    EXPECT_NE(read_file("tool.stderr").find("time limit of 1000 ms"), std::string::npos) << read_file("tool.stderr");
+    EXPECT_TRUE(fs::is_regular_file("dumps/final.png"));
 }
 
 // The dumps go into --out and nowhere else: a name that would lead out of it, or an empty

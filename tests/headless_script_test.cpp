@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ios>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
 #include "platform/headless/script.h"
 
 namespace {
@@ -63,6 +69,118 @@ TEST(HeadlessScript, ErrorsNameTheirLine) {
         EXPECT_FALSE(headless::parse_script(c.text, script, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.text << " -> " << error;
     }
+}
+
+// A script's bytes come back in its errors as printable text: what a terminal would take for
+// a command, or could not show, is written as \xNN.
+TEST(HeadlessScript, ErrorsShowControlBytesAndBytesThatAreNotUtf8Escaped) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (Case c : {Case{"\x1b[2Jclear", "line 1: unknown command '\\x1b[2Jclear'"},
+                   Case{"key \x1b]0;title\x07", "line 1: unknown key '\\x1b]0;title\\x07'"},
+                   Case{"a\rb\x7f", "line 1: unknown command 'a\\x0db\\x7f'"},
+                   Case{"\xc2\x9b" "31m", "line 1: unknown command '\\xc2\\x9b" "31m'"},           // C1 control
+                   Case{"fête", "line 1: unknown command 'fête'"},
+                   Case{"key 日本 \xf0\x9f\x8d\x93", "line 1: unknown key '日本'"},
+                   Case{"\xf0\x9f\x8d\x93!", "line 1: unknown command '\xf0\x9f\x8d\x93!'"},   // kept as it is
+                   Case{"\xff\xfe", "line 1: unknown command '\\xff\\xfe'"},
+                   Case{"caf\xc3", "line 1: unknown command 'caf\\xc3'"},                       // cut
+                   Case{"\xc3(", "line 1: unknown command '\\xc3('"},
+                   Case{"\xc0\xaf", "line 1: unknown command '\\xc0\\xaf'"},                     // overlong
+                   Case{"\xed\xa0\x80", "line 1: unknown command '\\xed\\xa0\\x80'"},            // surrogate
+                   Case{"\xf4\x90\x80\x80", "line 1: unknown command '\\xf4\\x90\\x80\\x80'"},   // past U+10FFFF
+                   Case{"back\\slash", "line 1: unknown command 'back\\slash'"}}) {
+        headless::Script script;
+        std::string error;
+        EXPECT_FALSE(headless::parse_script(c.text, script, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// Hands out its text a character at a time and fails to read after it.
+class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::string text) : text_(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (next_ == text_.size()) throw std::ios_base::failure("the disk is gone");
+        return traits_type::to_int_type(text_[next_]);
+    }
+    int_type uflow() override {
+        int_type c = underflow();
+        ++next_;
+        return c;
+    }
+
+private:
+    std::string text_;
+    size_t next_ = 0;
+};
+
+// Read a line at a time, a script gives what it gives parsed whole: the same events at the
+// same times, the same error at the same line.
+TEST(HeadlessScript, TheReaderGivesWhatTheWholeScriptGives) {
+    for (const char* text : {"", "\n\n", "key a", "key a\r\nwait 5\r\nkey b\r\n", "# a comment\n\nwait 250\ntype a#b\n",
+                             "wait 100\nmouse 1 2 3\nwait 0\ndump x\nwait 7\n", "wait 10\n\nkey a f13\nkey b\n",
+                             "key a\nwait 1\nfrob\n", "dump ../x", "key\tspace\t\tesc"}) {
+        SCOPED_TRACE(text);
+        headless::Script whole;
+        std::string whole_error;
+        bool parsed = headless::parse_script(text, whole, whole_error);
+
+        std::istringstream input(text);
+        headless::ScriptReader reader(input);
+        std::vector<headless::ScriptEvent> events;
+        while (reader.read_line(events)) {
+        }
+        EXPECT_TRUE(reader.ended());
+        EXPECT_EQ(reader.error(), whole_error);
+        EXPECT_EQ(reader.error().empty(), parsed);
+        ASSERT_EQ(events.size(), whole.events.size());
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].time_us, whole.events[i].time_us) << i;
+            EXPECT_EQ(events[i].kind, whole.events[i].kind) << i;
+            EXPECT_EQ(events[i].key.character, whole.events[i].key.character) << i;
+            EXPECT_EQ(events[i].key.scan, whole.events[i].key.scan) << i;
+            EXPECT_EQ(events[i].dump_name, whole.events[i].dump_name) << i;
+        }
+    }
+}
+
+TEST(HeadlessScript, TheReaderTakesOneLineAtATime) {
+    std::istringstream input("key a\nwait 5\nkey b c\nkey d f13\nkey e\n");
+    headless::ScriptReader reader(input);
+    std::vector<headless::ScriptEvent> events;
+    ASSERT_TRUE(reader.read_line(events));
+    EXPECT_EQ(events.size(), 1u);
+    ASSERT_TRUE(reader.read_line(events));
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(reader.time_us(), 5000u);
+    ASSERT_TRUE(reader.read_line(events));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2].time_us, 5000u);
+    // A wrong line adds none of its keys, and the reader reads no further.
+    EXPECT_FALSE(reader.read_line(events));
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_EQ(reader.error(), "line 4: unknown key 'f13'");
+    EXPECT_FALSE(reader.read_line(events));
+    EXPECT_EQ(events.size(), 3u);
+}
+
+// A script that cannot be read on is an error, not its end.
+TEST(HeadlessScript, AReadThatFailsIsAnErrorAtItsLine) {
+    FailingAfter source("key a\nkey b");
+    std::istream input(&source);
+    headless::ScriptReader reader(input);
+    std::vector<headless::ScriptEvent> events;
+    EXPECT_TRUE(reader.read_line(events));
+    EXPECT_FALSE(reader.read_line(events));
+    EXPECT_TRUE(reader.ended());
+    EXPECT_EQ(reader.error(), "line 2: cannot be read");
+    EXPECT_EQ(events.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/headless/script.h"
@@ -68,6 +70,30 @@ TEST(WindowRecorder, AFileThatCannotBeWrittenIsSaid) {
     std::string why;
     EXPECT_FALSE(window::recorder_open("/nonexistent-directory/session.txt", 0, 0, why));
     EXPECT_NE(why.find("/nonexistent-directory/session.txt"), std::string::npos);
+}
+
+// A session that the disk does not take, whether its last lines or its first ones, is told
+// as lost when the recording ends, and the file is closed all the same.
+TEST(WindowRecorder, ASessionTheDiskDoesNotTakeIsToldAsLost) {
+    auto open_files = [] {
+        auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+        return std::distance(begin(entries), end(entries));
+    };
+    for (int keys : {1, 5000}) {
+        SCOPED_TRACE(keys);
+        const auto files_before = open_files();
+        std::string why;
+        ASSERT_TRUE(window::recorder_open("/dev/full", 0, 0, why)) << why;
+        for (int i = 0; i < keys; ++i) window::recorder_key(static_cast<uint64_t>(i) * 1000, {'n', 0});
+        EXPECT_FALSE(window::recorder_close());
+        EXPECT_FALSE(window::recorder_is_open());
+        EXPECT_EQ(open_files(), files_before);
+    }
+    test_support::ScratchDir scratch;
+    std::string why;
+    ASSERT_TRUE(window::recorder_open("session.txt", 0, 0, why)) << why;
+    window::recorder_key(0, {'n', 0});
+    EXPECT_TRUE(window::recorder_close());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "platform/headless/headless.h"
@@ -64,22 +63,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string text;
-    if (script_path) {
-        std::stringstream buffer;
-        if (std::strcmp(script_path, "-") == 0) {
-            buffer << std::cin.rdbuf();
-        } else {
-            std::ifstream file(script_path, std::ios::binary);
-            if (!file) return fail(std::string("cannot read the script ") + script_path);
-            buffer << file.rdbuf();
-        }
-        text = buffer.str();
+    int status = 0;
+    if (!script_path) {
+        status = headless::run(options, headless::Script{});
+    } else if (std::strcmp(script_path, "-") == 0) {
+        // Standard input read through its own buffer, which says when a read fails.
+        std::ios::sync_with_stdio(false);
+        status = headless::run(options, std::cin);
+    } else {
+        std::ifstream file(script_path, std::ios::binary);
+        if (!file) return fail(std::string("cannot read the script ") + script_path);
+        status = headless::run(options, file);
     }
-    headless::Script script;
-    std::string error;
-    if (!headless::parse_script(text, script, error)) return fail("script " + error);
-    int status = headless::run(options, script);
     // A run that did not leave the screens it was asked for did not do its work.
     return status == 0 && headless::a_dump_failed() ? headless::status_dump_failed : status;
 }

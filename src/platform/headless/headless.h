@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 
 #include "platform/headless/script.h"
@@ -23,10 +24,16 @@ constexpr int status_time_limit = 124;
 constexpr int status_no_more_keys = 125;
 // The runner's status when the program ended with 0 but a dump could not be written.
 constexpr int status_dump_failed = 1;
+// The status of a run stopped at a line of its script that cannot be taken.
+constexpr int status_bad_script = 2;
 
 // Runs the whole program once, from its start to its exit, then writes the dump "final".
 // Returns the exit status: the program's own, or 124 or 125 when it was stopped.
 int run(const Options& options, const Script& script);
+// The same with the script read a line at a time as machine time reaches it, so that the
+// time limit holds for a script that never ends. A line that cannot be taken stops the run
+// when it is reached, with "script line N: why" on standard error, status 2 and no final dump.
+int run(const Options& options, std::istream& script);
 
 // A fresh machine and a fresh program state without running the program, so that a test
 // can call the game's routines on their own. The script's events come as time moves on.

@@ -1,8 +1,7 @@
 #include "platform/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
@@ -40,6 +39,115 @@ std::string_view strip_comment(std::string_view line) {
     return line;
 }
 
+// Decodes the UTF-8 character at the start of bytes; its length, or 0 when the bytes there
+// are not UTF-8 (a stray byte, an overlong or cut sequence, a surrogate, beyond U+10FFFF).
+size_t utf8_character(std::string_view bytes, char32_t& character) {
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    uint8_t lead = byte(0);
+    size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || length > bytes.size()) return 0;
+    if (length == 1) {
+        character = lead;
+        return 1;
+    }
+    // The second byte's range rules out the overlong forms, the surrogates and what lies past U+10FFFF.
+    uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (byte(1) < low || byte(1) > high) return 0;
+    character = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        character = character << 6 | (byte(i) & 0x3F);
+    }
+    return length;
+}
+
+// A script's own words as an error message shows them: printable text as it is, control
+// characters and bytes that are not UTF-8 as \xNN, so that a script cannot drive the
+// terminal that shows its error.
+std::string printable(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text;
+    while (!bytes.empty()) {
+        char32_t character = 0;
+        size_t length = utf8_character(bytes, character);
+        bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+        if (length > 0 && !control) {
+            text += bytes.substr(0, length);
+        } else {
+            length = std::max<size_t>(length, 1);
+            for (size_t i = 0; i < length; ++i) {
+                uint8_t byte = static_cast<uint8_t>(bytes[i]);
+                text += "\\x";
+                text += hex[byte >> 4];
+                text += hex[byte & 15];
+            }
+        }
+        bytes.remove_prefix(length);
+    }
+    return text;
+}
+
+// One line of a script, at the time the waits before it reached: its events go to events and
+// its wait moves time_us on. A wrong line adds nothing and says why.
+bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent>& events, std::string& why) {
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::vector<std::string_view> words = split_words(strip_comment(raw));
+    if (words.empty()) return true;
+    std::string_view command = words[0];
+    ScriptEvent event{time_us, EventKind::key, {0, 0}, {0, 0, 0}, {}};
+    auto fail = [&](std::string text) {
+        why = std::move(text);
+        return false;
+    };
+
+    if (command == "type") {
+        // The rest of the line after one space is the text, '#' included.
+        size_t start = raw.find("type") + 4;
+        if (start < raw.size()) ++start;
+        for (char byte : platform::utf8_to_cp437(raw.substr(start))) {
+            event.key = {static_cast<uint8_t>(byte), 0};
+            events.push_back(event);
+        }
+    } else if (command == "wait") {
+        long long ms = 0;
+        if (words.size() != 2 || !parse_number(words[1], 0, 1LL << 40, ms))
+            return fail("wait takes a number of milliseconds");
+        time_us += static_cast<uint64_t>(ms) * 1000;
+    } else if (command == "key") {
+        if (words.size() < 2) return fail("key takes one or more keys");
+        std::vector<ScriptEvent> keys;
+        for (size_t i = 1; i < words.size(); ++i) {
+            if (!parse_key_name(words[i], event.key)) return fail("unknown key '" + printable(words[i]) + "'");
+            keys.push_back(event);
+        }
+        events.insert(events.end(), keys.begin(), keys.end());
+    } else if (command == "mouse") {
+        long long x = 0, y = 0, buttons = 0;
+        if (words.size() != 4 || !parse_number(words[1], 0, 639, x) || !parse_number(words[2], 0, 199, y) ||
+            !parse_number(words[3], 0, 3, buttons))
+            return fail("mouse takes X (0 to 639), Y (0 to 199) and buttons (0 to 3)");
+        event.kind = EventKind::mouse;
+        event.mouse = {static_cast<int>(x), static_cast<int>(y), static_cast<uint8_t>(buttons)};
+        events.push_back(event);
+    } else if (command == "dump") {
+        if (words.size() != 2) return fail("dump takes one name");
+        // The dump's files go into the output directory and nowhere else.
+        if (words[1].find('/') != std::string_view::npos || words[1].find("..") != std::string_view::npos)
+            return fail("a dump's name has no '/' and no '..'");
+        event.kind = EventKind::dump;
+        event.dump_name = std::string(words[1]);
+        events.push_back(event);
+    } else {
+        return fail("unknown command '" + printable(command) + "'");
+    }
+    return true;
+}
+
+std::string line_error(int line_number, const std::string& why) {
+    return "line " + std::to_string(line_number) + ": " + why;
+}
+
 }  // namespace
 
 bool parse_key_name(std::string_view name, platform::Key& key) {
@@ -68,62 +176,33 @@ bool parse_script(std::string_view text, Script& script, std::string& error) {
     script.events.clear();
     uint64_t time_us = 0;
     int line_number = 0;
-    auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(line_number) + ": " + why;
-        return false;
-    };
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++line_number;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-
-        std::vector<std::string_view> words = split_words(strip_comment(raw));
-        if (words.empty()) continue;
-        std::string_view command = words[0];
-        ScriptEvent event{time_us, EventKind::key, {0, 0}, {0, 0, 0}, {}};
-
-        if (command == "type") {
-            // The rest of the line after one space is the text, '#' included.
-            size_t start = raw.find("type") + 4;
-            if (start < raw.size()) ++start;
-            for (char byte : platform::utf8_to_cp437(raw.substr(start))) {
-                event.key = {static_cast<uint8_t>(byte), 0};
-                script.events.push_back(event);
-            }
-        } else if (command == "wait") {
-            long long ms = 0;
-            if (words.size() != 2 || !parse_number(words[1], 0, 1LL << 40, ms))
-                return fail("wait takes a number of milliseconds");
-            time_us += static_cast<uint64_t>(ms) * 1000;
-        } else if (command == "key") {
-            if (words.size() < 2) return fail("key takes one or more keys");
-            for (size_t i = 1; i < words.size(); ++i) {
-                if (!parse_key_name(words[i], event.key)) return fail("unknown key '" + std::string(words[i]) + "'");
-                script.events.push_back(event);
-            }
-        } else if (command == "mouse") {
-            long long x = 0, y = 0, buttons = 0;
-            if (words.size() != 4 || !parse_number(words[1], 0, 639, x) || !parse_number(words[2], 0, 199, y) ||
-                !parse_number(words[3], 0, 3, buttons))
-                return fail("mouse takes X (0 to 639), Y (0 to 199) and buttons (0 to 3)");
-            event.kind = EventKind::mouse;
-            event.mouse = {static_cast<int>(x), static_cast<int>(y), static_cast<uint8_t>(buttons)};
-            script.events.push_back(event);
-        } else if (command == "dump") {
-            if (words.size() != 2) return fail("dump takes one name");
-            // The dump's files go into the output directory and nowhere else.
-            if (words[1].find('/') != std::string_view::npos || words[1].find("..") != std::string_view::npos)
-                return fail("a dump's name has no '/' and no '..'");
-            event.kind = EventKind::dump;
-            event.dump_name = std::string(words[1]);
-            script.events.push_back(event);
-        } else {
-            return fail("unknown command '" + std::string(command) + "'");
+        std::string why;
+        if (!parse_line(raw, time_us, script.events, why)) {
+            error = line_error(line_number, why);
+            return false;
         }
     }
     return true;
+}
+
+bool ScriptReader::read_line(std::vector<ScriptEvent>& events) {
+    if (ended_) return false;
+    if (!std::getline(input_, line_)) {
+        ended_ = true;
+        if (input_.bad()) error_ = line_error(line_number_ + 1, "cannot be read");
+        return false;
+    }
+    ++line_number_;
+    std::string why;
+    if (parse_line(line_, time_us_, events, why)) return true;
+    ended_ = true;
+    error_ = line_error(line_number_, why);
+    return false;
 }
 
 }  // namespace headless

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,28 @@ bool parse_key_name(std::string_view name, platform::Key& key);
 
 // Parses a whole script. On an error, returns false with "line N: why" in error.
 bool parse_script(std::string_view text, Script& script, std::string& error);
+
+// Reads a script a line at a time, so that a run takes each line only when its time comes
+// and a script that never ends is never held whole.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::istream& input) : input_(input) {}
+    // Reads one more line and adds its events, in time order, to events (a line of waits,
+    // blanks or comments adds none). False at the end of the script, or on a line that is
+    // wrong or cannot be read, which error() then gives as "line N: why".
+    bool read_line(std::vector<ScriptEvent>& events);
+    bool ended() const { return ended_; }
+    const std::string& error() const { return error_; }
+    // The machine time the waits read so far have reached: the next line's events come then.
+    uint64_t time_us() const { return time_us_; }
+
+private:
+    std::istream& input_;
+    std::string line_;
+    uint64_t time_us_ = 0;
+    int line_number_ = 0;
+    bool ended_ = false;
+    std::string error_;
+};
 
 }  // namespace headless

@@ -66,24 +66,30 @@ void keep_last_screen() {
     }
 }
 
+constexpr char recording_lost[] = "tarvel2: the session could not be written completely\n";
+
 // The X server went away under the game (it was stopped, or the connection broke): nothing
 // more can be shown, so the terminal is put back and the program ends at once. Xlib must
 // not get this call back.
 [[noreturn]] int on_x_connection_lost(::Display*) {
-    recorder_close();
+    bool recorded = recorder_close();
     terminal_restore();
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "tarvel2: the connection to the display %s was lost\n", display ? display : "");
+    if (!recorded) std::fputs(recording_lost, stderr);
     std::fflush(nullptr);
     _exit(1);
 }
 
-void close_everything() {
+// Puts everything back; false when the session asked for with --record was not all written.
+bool close_everything() {
     std::fflush(stdout);
-    if (!recorder_close()) std::fprintf(stderr, "tarvel2: the session could not be written completely\n");
+    bool recorded = recorder_close();
+    if (!recorded) std::fputs(recording_lost, stderr);
     terminal_restore();
     view_close();
     SDL_Quit();
+    return recorded;
 }
 
 }  // namespace
@@ -145,10 +151,12 @@ int run(const Options& options) {
         terminal_mirror_console();
         keep_last_screen();
     }
-    close_everything();
+    bool recorded = close_everything();
     std::fputs(failure.c_str(), stderr);
     if (session.stats) std::fputs(stats_report(monotonic_us(), view_frame_us()).c_str(), stderr);
-    return status;
+    // A session that was to be recorded and was not did not do all its work; a status of its
+    // own (a signal's, a failure's) says more and stays.
+    return status == 0 && !recorded ? 1 : status;
 }
 
 }  // namespace window

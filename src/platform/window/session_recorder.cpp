@@ -76,9 +76,9 @@ void recorder_note_end(uint64_t time_us, const std::string& how) {
 
 bool recorder_close() {
     if (!recorder.file) return true;
-    bool ok = !recorder.failed && std::fclose(recorder.file) == 0;
+    bool closed = std::fclose(recorder.file) == 0;
     recorder.file = nullptr;
-    return ok;
+    return closed && !recorder.failed;
 }
 
 }  // namespace window

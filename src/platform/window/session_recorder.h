@@ -19,7 +19,7 @@ void recorder_mouse(uint64_t time_us, const platform::MouseState& mouse);
 void recorder_dump(uint64_t time_us, const std::string& name);
 // How the session ended when the script cannot say it (the window closed, a signal).
 void recorder_note_end(uint64_t time_us, const std::string& how);
-// Writes what is left; false when the file could not be written.
+// Writes what is left and closes the file; false when any of the session could not be written.
 bool recorder_close();
 
 // A key as the script names it.
