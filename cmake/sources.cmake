@@ -33,6 +33,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pc.cpp
   ${TARVEL_ROOT}/src/platform/pc_keys.cpp
   ${TARVEL_ROOT}/src/platform/pace.cpp
+  ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/text_console.cpp
   ${TARVEL_ROOT}/src/platform/text_screen.cpp
   ${TARVEL_ROOT}/src/platform/pc_font.cpp
@@ -61,7 +62,6 @@ set(TARVEL_WINDOW_PARTS
 
 # The rest of the SDL2 window backend.
 set(TARVEL_WINDOW_SOURCES
-  ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/window/main.cpp
   ${TARVEL_ROOT}/src/platform/window/run.cpp
   ${TARVEL_ROOT}/src/platform/window/machine.cpp
@@ -76,7 +76,6 @@ set(TARVEL_WINDOW_SOURCES
 
 # The browser backend (Emscripten).
 set(TARVEL_WEB_SOURCES
-  ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/web/backend.cpp
   ${TARVEL_ROOT}/src/platform/web/keys.cpp
   ${TARVEL_ROOT}/src/platform/web/files.cpp)

@@ -27,6 +27,8 @@ void check_way_out();
 // An arrival reached the PC: a key went into the buffer, the mouse driver moved, or a
 // request is due.
 void delivered(const platform::Arrival& arrival);
+// Nothing more is on its way: a host that knows what comes next (a script) gives it now.
+void arrivals_wanted();
 // The buffer is empty, nothing is on its way and the game waits for a key.
 void waiting_for_key();
 

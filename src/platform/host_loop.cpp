@@ -66,6 +66,7 @@ void deliver_arrivals() {
                 break;
             case ArrivalKind::request: host::delivered(arrival); break;
         }
+        if (loop.arrivals.empty()) host::arrivals_wanted();
     }
 }
 
@@ -108,6 +109,8 @@ void arrive_at(const Arrival& arrival) {
 }
 
 bool arrivals_waiting() { return !loop.arrivals.empty(); }
+
+void deliver_due_arrivals() { deliver_arrivals(); }
 
 void drop_arrivals() {
     for (const Arrival& arrival : loop.arrivals)

@@ -35,6 +35,8 @@ void arrive_request(int request);
 void arrive_at(const Arrival& arrival);
 
 bool arrivals_waiting();
+// What is due by now reaches the PC.
+void deliver_due_arrivals();
 // Forgets what is on its way; the requests among it are done at once.
 void drop_arrivals();
 

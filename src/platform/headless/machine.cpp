@@ -1,6 +1,6 @@
-// The headless backend: machine time moves only by the program's own polls and delays and
-// the script's events arrive at the times it gives, so that a run with the same script is
-// the same run on every machine.
+// The headless host: its clock is virtual, moved on only by the loop's sleeps, so machine
+// time moves only by the program's own polls and delays; the script's events arrive at the
+// times it gives, so that a run with the same script is the same run on every machine.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +10,9 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
+#include "platform/host.h"
+#include "platform/host_loop.h"
+#include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/png_file.h"
 #include "platform/text_console.h"
@@ -23,9 +26,14 @@ namespace {
 
 struct Machine {
     Options options;
-    std::vector<ScriptEvent> events;  // read and not all delivered yet
+    std::vector<ScriptEvent> events;  // read and not given to the loop yet
     size_t next_event = 0;
     ScriptReader* reader = nullptr;  // the rest of the script, read as machine time reaches it
+    std::vector<std::string> dump_names;  // of the dumps on their way, by their request
+    uint64_t clock_us = 0;                // the virtual host clock
+    // A bad line read ahead of its time: it stops the run when the run reaches it.
+    std::optional<uint64_t> bad_line_us;
+    std::string bad_line_why;
     std::string stdout_text;
     std::string stderr_text;
     bool dump_failed = false;
@@ -40,50 +48,42 @@ struct BadScript {
 
 uint64_t limit_us() { return machine.options.limit_ms * 1000; }
 
-void apply(const ScriptEvent& event) {
-    switch (event.kind) {
-        case EventKind::key: platform::pc_type_key(event.key); break;
-        case EventKind::mouse: platform::pc_move_mouse(event.mouse); break;
-        case EventKind::dump: dump(event.dump_name); break;
-    }
-}
-
 bool event_waiting() { return machine.next_event < machine.events.size(); }
 
-// Reads the script on, while every event read has been delivered, up to the first line
-// whose time is past until_us: a run holds no more of its script than that.
-void read_script(uint64_t until_us) {
+// Reads the script on, while every event read has been given to the loop, up to the first
+// line whose time is past the limit: a run holds no more of its script than that.
+void read_script() {
     ScriptReader* reader = machine.reader;
-    while (reader && !event_waiting() && !reader->ended() && reader->time_us() <= until_us) {
+    while (reader && !machine.bad_line_us && !event_waiting() && !reader->ended() && reader->time_us() <= limit_us()) {
         machine.events.clear();
         machine.next_event = 0;
-        if (!reader->read_line(machine.events) && !reader->error().empty()) throw BadScript{reader->error()};
+        if (!reader->read_line(machine.events) && !reader->error().empty()) {
+            machine.bad_line_us = reader->time_us();
+            machine.bad_line_why = reader->error();
+        }
     }
 }
 
-// Moves machine time on to target, delivering the script's events on the way.
-void advance_to(uint64_t target) {
-    const uint64_t reached = std::min(target, limit_us());
-    for (;;) {
-        read_script(reached);
-        if (!event_waiting() || machine.events[machine.next_event].time_us > reached) break;
-        apply(machine.events[machine.next_event++]);
+// The script's next events, up to the limit, on their way to the PC.
+void give_events() {
+    read_script();
+    for (; event_waiting() && machine.events[machine.next_event].time_us <= limit_us(); ++machine.next_event) {
+        const ScriptEvent& event = machine.events[machine.next_event];
+        platform::Arrival arrival{event.time_us, platform::ArrivalKind::key, event.key, event.mouse, 0, 0};
+        if (event.kind == EventKind::mouse) arrival.kind = platform::ArrivalKind::mouse;
+        if (event.kind == EventKind::dump) {
+            arrival.kind = platform::ArrivalKind::request;
+            arrival.request = static_cast<int>(machine.dump_names.size());
+            machine.dump_names.push_back(event.dump_name);
+        }
+        platform::arrive_at(arrival);
     }
-    if (target > limit_us()) {
-        pc.now_us = limit_us();
-        throw Stop{status_time_limit,
-                   "time limit of " + std::to_string(machine.options.limit_ms) + " ms of machine time reached"};
-    }
-    pc.now_us = target;
 }
 
-// The time of the script's next event, read as far as the time limit; past the limit when
-// the script goes on beyond it with no event before; none when the script has ended.
-std::optional<uint64_t> next_event_time() {
-    read_script(limit_us());
-    if (event_waiting()) return machine.events[machine.next_event].time_us;
-    if (machine.reader && !machine.reader->ended()) return machine.reader->time_us();
-    return std::nullopt;
+[[noreturn]] void stop_at_the_limit() {
+    pc.now_us = limit_us();
+    throw Stop{status_time_limit,
+               "time limit of " + std::to_string(machine.options.limit_ms) + " ms of machine time reached"};
 }
 
 void load(const Options& options, std::vector<ScriptEvent> events, ScriptReader* reader) {
@@ -91,6 +91,9 @@ void load(const Options& options, std::vector<ScriptEvent> events, ScriptReader*
     machine.events = std::move(events);
     machine.next_event = 0;
     machine.reader = reader;
+    machine.dump_names.clear();
+    machine.clock_us = 0;
+    machine.bad_line_us.reset();
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     machine.dump_failed = false;
@@ -99,7 +102,10 @@ void load(const Options& options, std::vector<ScriptEvent> events, ScriptReader*
 void boot() {
     platform::pc_start(machine.options.equipment, machine.options.hundredths);
     reset_program_state();
-    advance_to(0);
+    platform::loop_start();
+    give_events();
+    platform::deliver_due_arrivals();
+    host::check_way_out();
 }
 
 // Runs the loaded machine's program from its start to its exit, then writes the dump "final".
@@ -201,28 +207,54 @@ bool dump(const std::string& name) {
 
 }  // namespace headless
 
+namespace host {
+
+using headless::machine;
+
+uint64_t clock_us() { return machine.clock_us; }
+
+bool show() { return false; }
+
+// Nothing to wait for: the virtual clock moves on at once.
+void sleep(uint64_t length_us, bool) { machine.clock_us += std::min(length_us, platform::pace_still_lead_us); }
+
+bool time_to_look() { return false; }
+
+void look() {}
+
+bool ending() { return false; }
+
+void check_way_out() {
+    if (machine.bad_line_us && pc.now_us >= *machine.bad_line_us) throw headless::BadScript{machine.bad_line_why};
+    if (pc.now_us > headless::limit_us()) headless::stop_at_the_limit();
+}
+
+void delivered(const platform::Arrival& arrival) {
+    if (arrival.kind == platform::ArrivalKind::request)
+        headless::dump(machine.dump_names[static_cast<size_t>(arrival.request)]);
+}
+
+void arrivals_wanted() { headless::give_events(); }
+
+// A key that no script will send: the run is stopped, at the limit when the script goes on
+// beyond it.
+void waiting_for_key() {
+    headless::give_events();
+    if (platform::arrivals_waiting()) return;
+    if (machine.bad_line_us) throw headless::BadScript{machine.bad_line_why};
+    if (headless::event_waiting() || (machine.reader && !machine.reader->ended())) headless::stop_at_the_limit();
+    throw headless::Stop{headless::status_no_more_keys, "the program waits for a key and the script has no more"};
+}
+
+}  // namespace host
+
 namespace backend {
 
 using headless::machine;
 
-void polled() { headless::advance_to(pc.now_us); }
-
 void keyboard_polled() {}
 
-// Waiting on an empty buffer: time jumps to the script's next event.
-void wait_for_key() {
-    while (pc.key_count == 0) {
-        std::optional<uint64_t> next = headless::next_event_time();
-        if (!next)
-            throw headless::Stop{headless::status_no_more_keys,
-                                 "the program waits for a key and the script has no more"};
-        headless::advance_to(std::max(pc.now_us, *next));
-    }
-}
-
 void key_taken() {}
-
-void wait_until(uint64_t end_us) { headless::advance_to(end_us); }
 
 void mode_entered() {}
 

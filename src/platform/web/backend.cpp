@@ -194,6 +194,8 @@ void check_way_out() {}
 
 void delivered(const platform::Arrival&) {}
 
+void arrivals_wanted() {}
+
 void waiting_for_key() {}
 
 }  // namespace host

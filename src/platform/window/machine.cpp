@@ -124,6 +124,8 @@ void delivered(const platform::Arrival& arrival) {
     }
 }
 
+void arrivals_wanted() {}
+
 void waiting_for_key() {}
 
 }  // namespace host
