@@ -138,6 +138,9 @@ class ConnectionState:
 class GameServer(http.server.ThreadingHTTPServer):
     """One thread per connection, at most max_connections of them, on an IPv4 or IPv6 address."""
 
+    # Room for a burst of connections (a page asks for its files at once) while they are taken in.
+    request_queue_size = 64
+
     def __init__(self, address, family, handler, max_connections):
         self.address_family = family
         self.max_connections = max_connections
@@ -191,9 +194,10 @@ class GameServer(http.server.ThreadingHTTPServer):
             return state.answering
 
     def shutdown_request(self, request):
-        super().shutdown_request(request)
+        # Its place is free before the client sees the end, so that the client's next connection has it.
         with self.lock:
             self.connections.pop(request, None)
+        super().shutdown_request(request)
 
 
 def port_number(text):
