@@ -86,12 +86,14 @@ class GameFiles(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, **kwargs)
 
     def setup(self):
+        # The request is read through a reader that keeps the whole request's deadline.
         super().setup()
         self.rfile.close()
         state = self.server.state_of(self.request)
         self.rfile = io.BufferedReader(RequestReader(self.connection, time.monotonic() + self.timeout, state))
 
     def parse_request(self):
+        # Once read, the request is answered, and no newcomer takes its connection's place.
         if not super().parse_request():
             return False
         if not self.server.start_answer(self.request):
@@ -129,6 +131,8 @@ class GameFiles(http.server.SimpleHTTPRequestHandler):
 
 
 class ConnectionState:
+    """An open connection: waiting for its request, being answered, or dropped for a newcomer."""
+
     def __init__(self, request):
         self.request = request
         self.answering = False

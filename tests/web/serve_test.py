@@ -22,16 +22,16 @@ HALF_REQUEST = b'GET / HTTP/1.1\r\n'
 WASM = bytes(range(256)) * (8 * 4096)
 BUILD = {
     'offline_files.txt': b'index.html\ngame.js\ngame.wasm\ngame.data\nmanifest.webmanifest\nicons/tarvel2-512.png\n',
-    'index.html': b'<p>the page</p>',
-    'index.html.gz': b'the page, gzip',
+    'index.html': b'<p>page</p>',
+    'index.html.gz': b'page, gzip',
     'game.js': b'the program',
-    'game.js.br': b'the program, brotli',
+    'game.js.br': b'js, brotli',
     'game.wasm': WASM,
-    'game.wasm.br': b'the machine code, brotli',
-    'game.wasm.gz': b'the machine code, gzip',
+    'game.wasm.br': b'wasm, brotli',
+    'game.wasm.gz': b'wasm, gzip',
     'manifest.webmanifest': b'{}',
     'icons/tarvel2-512.png': b'the icon',
-    'service_worker.js': b'the service worker',
+    'service_worker.js': b'worker',
     'CMakeCache.txt': b'not for the browser',
     'CMakeFiles/rules': b'not for the browser',
 }
@@ -113,19 +113,19 @@ class ServeTest(unittest.TestCase):
 
     def test_serves_the_listed_files_as_the_browser_accepts_them_and_nothing_else(self):
         _, _, port = self.serve()
-        js = 'text/javascript; charset=utf-8'
+        js, html, wasm = 'text/javascript; charset=utf-8', 'text/html; charset=utf-8', 'application/wasm'
         cases = [
-            # path                        Accept-Encoding       encoding type                          body
-            ('/game.wasm',                'gzip, deflate, br',  'br',    'application/wasm',           b'the machine code, brotli'),
-            ('/game.wasm',                'gzip',               'gzip',  'application/wasm',           b'the machine code, gzip'),
-            ('/game.wasm',                'br;q=0, gzip;q=0.5', 'gzip',  'application/wasm',           b'the machine code, gzip'),
-            ('/game.wasm',                '',                   None,    'application/wasm',           WASM),
-            ('/game.js',                  'br',                 'br',    js,                           b'the program, brotli'),
-            ('/',                         'gzip',               'gzip',  'text/html; charset=utf-8',   b'the page, gzip'),
-            ('/index.html',               'br',                 None,    'text/html; charset=utf-8',   b'<p>the page</p>'),
-            ('/manifest.webmanifest',     '',                   None,    'application/manifest+json',  b'{}'),
-            ('/icons/tarvel2-512.png',    'br',                 None,    'image/png',                  b'the icon'),
-            ('/service_worker.js?v=1',    '',                   None,    js,                           b'the service worker'),
+            # path                     Accept-Encoding       encoding type                         body
+            ('/game.wasm',             'gzip, deflate, br',  'br',    wasm,                        b'wasm, brotli'),
+            ('/game.wasm',             'gzip',               'gzip',  wasm,                        b'wasm, gzip'),
+            ('/game.wasm',             'br;q=0, gzip;q=0.5', 'gzip',  wasm,                        b'wasm, gzip'),
+            ('/game.wasm',             '',                   None,    wasm,                        WASM),
+            ('/game.js',               'br',                 'br',    js,                          b'js, brotli'),
+            ('/',                      'gzip',               'gzip',  html,                        b'page, gzip'),
+            ('/index.html',            'br',                 None,    html,                        b'<p>page</p>'),
+            ('/manifest.webmanifest',  '',                   None,    'application/manifest+json', b'{}'),
+            ('/icons/tarvel2-512.png', 'br',                 None,    'image/png',                 b'the icon'),
+            ('/service_worker.js?v=1', '',                   None,    js,                          b'worker'),
         ]
         for path, accept, encoding, content_type, body in cases:
             with self.subTest(path=path, accept=accept):
