@@ -37,9 +37,9 @@ std::string busy_game() {
 }
 
 void BM_whole_game(benchmark::State& state, std::string script_text) {
-    headless::Script script;
+    platform::Script script;
     std::string error;
-    if (!headless::parse_script(script_text, script, error)) {
+    if (!platform::parse_script(script_text, script, error)) {
         state.SkipWithError(("the script: " + error).c_str());
         return;
     }

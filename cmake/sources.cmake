@@ -34,6 +34,8 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pc_keys.cpp
   ${TARVEL_ROOT}/src/platform/pace.cpp
   ${TARVEL_ROOT}/src/platform/host_loop.cpp
+  ${TARVEL_ROOT}/src/platform/session_script.cpp
+  ${TARVEL_ROOT}/src/platform/session_recorder.cpp
   ${TARVEL_ROOT}/src/platform/text_console.cpp
   ${TARVEL_ROOT}/src/platform/text_screen.cpp
   ${TARVEL_ROOT}/src/platform/pc_font.cpp
@@ -47,8 +49,7 @@ set(TARVEL_HOST_SOURCES
 
 # The headless machine: scripted input, a virtual clock, screens dumped to files.
 set(TARVEL_HEADLESS_SOURCES
-  ${TARVEL_ROOT}/src/platform/headless/machine.cpp
-  ${TARVEL_ROOT}/src/platform/headless/script.cpp)
+  ${TARVEL_ROOT}/src/platform/headless/machine.cpp)
 
 # The window's parts that need no window or terminal, which the tests also take in.
 set(TARVEL_WINDOW_PARTS
@@ -57,8 +58,7 @@ set(TARVEL_WINDOW_PARTS
   ${TARVEL_ROOT}/src/platform/window/layout.cpp
   ${TARVEL_ROOT}/src/platform/window/picture.cpp
   ${TARVEL_ROOT}/src/platform/window/options.cpp
-  ${TARVEL_ROOT}/src/platform/window/stats.cpp
-  ${TARVEL_ROOT}/src/platform/window/session_recorder.cpp)
+  ${TARVEL_ROOT}/src/platform/window/stats.cpp)
 
 # The rest of the SDL2 window backend.
 set(TARVEL_WINDOW_SOURCES

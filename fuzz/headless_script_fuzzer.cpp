@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/headless/script.h"
+#include "platform/session_script.h"
 
 namespace {
 
-bool same_events(const std::vector<headless::ScriptEvent>& a, const std::vector<headless::ScriptEvent>& b) {
+bool same_events(const std::vector<platform::ScriptEvent>& a, const std::vector<platform::ScriptEvent>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        const headless::ScriptEvent& x = a[i];
-        const headless::ScriptEvent& y = b[i];
+        const platform::ScriptEvent& x = a[i];
+        const platform::ScriptEvent& y = b[i];
         if (x.time_us != y.time_us || x.kind != y.kind || x.key.character != y.key.character ||
             x.key.scan != y.key.scan || x.mouse.x != y.mouse.x || x.mouse.y != y.mouse.y ||
             x.mouse.buttons != y.mouse.buttons || x.dump_name != y.dump_name)
@@ -28,18 +28,18 @@ bool same_events(const std::vector<headless::ScriptEvent>& a, const std::vector<
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    headless::Script first;
-    headless::Script second;
+    platform::Script first;
+    platform::Script second;
     std::string first_error;
     std::string second_error;
-    const bool parsed = headless::parse_script(text, first, first_error);
-    if (headless::parse_script(text, second, second_error) != parsed || first_error != second_error ||
+    const bool parsed = platform::parse_script(text, first, first_error);
+    if (platform::parse_script(text, second, second_error) != parsed || first_error != second_error ||
         (parsed && !same_events(first.events, second.events)))
         fuzz::fault("the same text parsed twice gave two results");
 
     std::istringstream input{std::string(text)};
-    headless::ScriptReader reader(input);
-    std::vector<headless::ScriptEvent> read;
+    platform::ScriptReader reader(input);
+    std::vector<platform::ScriptEvent> read;
     uint64_t reached_us = 0;
     while (reader.read_line(read)) {
         if (reader.time_us() < reached_us) fuzz::fault("the reader's time went back");

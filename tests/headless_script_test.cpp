@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
+#include "platform/session_script.h"
 
 namespace {
 
-using headless::EventKind;
+using platform::ScriptEventKind;
 
 TEST(HeadlessScript, KeyNamesGiveTheirBytesAndScanCodes) {
     struct Case {
@@ -24,29 +24,29 @@ TEST(HeadlessScript, KeyNamesGiveTheirBytesAndScanCodes) {
                    Case{"f10", 0, 68}, Case{"n", 'n', 0}, Case{"Q", 'Q', 0}, Case{";", ';', 0},
                    Case{"é", 0x82, 0}, Case{"byte:200", 200, 0}, Case{"scan:0x3b", 0, 59}}) {
         platform::Key key{};
-        ASSERT_TRUE(headless::parse_key_name(c.name, key)) << c.name;
+        ASSERT_TRUE(platform::parse_key_name(c.name, key)) << c.name;
         EXPECT_EQ(key.character, c.character) << c.name;
         EXPECT_EQ(key.scan, c.scan) << c.name;
     }
     platform::Key key{};
-    for (const char* bad : {"f11", "byte:256", "scan:", "ab", "€"}) EXPECT_FALSE(headless::parse_key_name(bad, key)) << bad;
+    for (const char* bad : {"f11", "byte:256", "scan:", "ab", "€"}) EXPECT_FALSE(platform::parse_key_name(bad, key)) << bad;
 }
 
 TEST(HeadlessScript, EventsTakeTheTimeTheWaitsHaveReached) {
-    headless::Script script;
+    platform::Script script;
     std::string error;
-    ASSERT_TRUE(headless::parse_script("# a comment\nkey n  # start\nwait 250\nmouse 186 88 1\n"
+    ASSERT_TRUE(platform::parse_script("# a comment\nkey n  # start\nwait 250\nmouse 186 88 1\n"
                                        "wait 1000\ndump menu\ntype a#b\n",
                                        script, error))
         << error;
     ASSERT_EQ(script.events.size(), 6u);
     EXPECT_EQ(script.events[0].time_us, 0u);
     EXPECT_EQ(script.events[0].key.character, 'n');
-    EXPECT_EQ(script.events[1].kind, EventKind::mouse);
+    EXPECT_EQ(script.events[1].kind, ScriptEventKind::mouse);
     EXPECT_EQ(script.events[1].time_us, 250000u);
     EXPECT_EQ(script.events[1].mouse.x, 186);
     EXPECT_EQ(script.events[1].mouse.buttons, 1);
-    EXPECT_EQ(script.events[2].kind, EventKind::dump);
+    EXPECT_EQ(script.events[2].kind, ScriptEventKind::dump);
     EXPECT_EQ(script.events[2].dump_name, "menu");
     EXPECT_EQ(script.events[2].time_us, 1250000u);
     EXPECT_EQ(script.events[4].key.character, '#');  // type keeps the whole line
@@ -64,9 +64,9 @@ TEST(HeadlessScript, ErrorsNameTheirLine) {
                    Case{"wait 1\ndump ../../victimdir/notes", "line 2: a dump's name"},
                    Case{"dump a/b", "line 1: a dump's name"}, Case{"dump /tmp/x", "line 1: a dump's name"},
                    Case{"dump ..", "line 1: a dump's name"}}) {
-        headless::Script script;
+        platform::Script script;
         std::string error;
-        EXPECT_FALSE(headless::parse_script(c.text, script, error)) << c.text;
+        EXPECT_FALSE(platform::parse_script(c.text, script, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.text << " -> " << error;
     }
 }
@@ -92,9 +92,9 @@ TEST(HeadlessScript, ErrorsShowControlBytesAndBytesThatAreNotUtf8Escaped) {
                    Case{"\xed\xa0\x80", "line 1: unknown command '\\xed\\xa0\\x80'"},            // surrogate
                    Case{"\xf4\x90\x80\x80", "line 1: unknown command '\\xf4\\x90\\x80\\x80'"},   // past U+10FFFF
                    Case{"back\\slash", "line 1: unknown command 'back\\slash'"}}) {
-        headless::Script script;
+        platform::Script script;
         std::string error;
-        EXPECT_FALSE(headless::parse_script(c.text, script, error)) << c.text;
+        EXPECT_FALSE(platform::parse_script(c.text, script, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
 }
@@ -127,13 +127,13 @@ TEST(HeadlessScript, TheReaderGivesWhatTheWholeScriptGives) {
                              "wait 100\nmouse 1 2 3\nwait 0\ndump x\nwait 7\n", "wait 10\n\nkey a f13\nkey b\n",
                              "key a\nwait 1\nfrob\n", "dump ../x", "key\tspace\t\tesc"}) {
         SCOPED_TRACE(text);
-        headless::Script whole;
+        platform::Script whole;
         std::string whole_error;
-        bool parsed = headless::parse_script(text, whole, whole_error);
+        bool parsed = platform::parse_script(text, whole, whole_error);
 
         std::istringstream input(text);
-        headless::ScriptReader reader(input);
-        std::vector<headless::ScriptEvent> events;
+        platform::ScriptReader reader(input);
+        std::vector<platform::ScriptEvent> events;
         while (reader.read_line(events)) {
         }
         EXPECT_TRUE(reader.ended());
@@ -152,8 +152,8 @@ TEST(HeadlessScript, TheReaderGivesWhatTheWholeScriptGives) {
 
 TEST(HeadlessScript, TheReaderTakesOneLineAtATime) {
     std::istringstream input("key a\nwait 5\nkey b c\nkey d f13\nkey e\n");
-    headless::ScriptReader reader(input);
-    std::vector<headless::ScriptEvent> events;
+    platform::ScriptReader reader(input);
+    std::vector<platform::ScriptEvent> events;
     ASSERT_TRUE(reader.read_line(events));
     EXPECT_EQ(events.size(), 1u);
     ASSERT_TRUE(reader.read_line(events));
@@ -174,8 +174,8 @@ TEST(HeadlessScript, TheReaderTakesOneLineAtATime) {
 TEST(HeadlessScript, AReadThatFailsIsAnErrorAtItsLine) {
     FailingAfter source("key a\nkey b");
     std::istream input(&source);
-    headless::ScriptReader reader(input);
-    std::vector<headless::ScriptEvent> events;
+    platform::ScriptReader reader(input);
+    std::vector<platform::ScriptEvent> events;
     EXPECT_TRUE(reader.read_line(events));
     EXPECT_FALSE(reader.read_line(events));
     EXPECT_TRUE(reader.ended());

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/headless/script.h"
+#include "platform/session_script.h"
 #include "platform/pc_keys.h"
-#include "platform/window/session_recorder.h"
+#include "platform/session_recorder.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ TEST(PcKeys, TheTableHasThePcsCodesAndEveryNameReadsBackAsItsKey) {
         EXPECT_EQ(key->character, c.character);
         EXPECT_EQ(key->scan, c.scan);
         platform::Key parsed{};
-        ASSERT_TRUE(headless::parse_key_name(c.name, parsed));
+        ASSERT_TRUE(platform::parse_key_name(c.name, parsed));
         EXPECT_EQ(parsed.character, c.character);
         EXPECT_EQ(parsed.scan, c.scan);
-        EXPECT_EQ(window::script_key_name(*key), c.name);
+        EXPECT_EQ(platform::script_key_name(*key), c.name);
     }
     for (const auto& named : pc_keys::named_keys) {
         platform::Key parsed{};
-        ASSERT_TRUE(headless::parse_key_name(named.name, parsed)) << named.name;
-        EXPECT_EQ(window::script_key_name(parsed), named.name);
+        ASSERT_TRUE(platform::parse_key_name(named.name, parsed)) << named.name;
+        EXPECT_EQ(platform::script_key_name(parsed), named.name);
     }
 }
 
@@ -49,7 +49,7 @@ TEST(PcKeys, KeysAreNamedByTheirCharacterOrElseTheirScanCode) {
     };
     const Case cases[] = {{{27, 0}, "esc"},  {{' ', 0}, "space"}, {{13, 0}, "enter"}, {{'n', 0}, "n"},
                           {{0, 72}, "up"},   {{0, 99}, "scan:99"}, {{'#', 0}, "byte:35"}};
-    for (const Case& c : cases) EXPECT_EQ(window::script_key_name(c.key), c.name);
+    for (const Case& c : cases) EXPECT_EQ(platform::script_key_name(c.key), c.name);
 }
 
 }  // namespace

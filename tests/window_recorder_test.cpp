@@ -4,46 +4,46 @@
 #include <iterator>
 #include <string>
 
-#include "platform/headless/script.h"
-#include "platform/window/session_recorder.h"
+#include "platform/session_script.h"
+#include "platform/session_recorder.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
-using headless::EventKind;
+using platform::ScriptEventKind;
 
 TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     test_support::ScratchDir scratch;
     std::string why;
-    ASSERT_TRUE(window::recorder_open("session.txt", 42, 0x1262, why)) << why;
-    window::recorder_key(0, {'n', 0});
-    window::recorder_key(501000, {0, 75});
-    window::recorder_key(501000, {'#', 0});
-    window::recorder_key(502000, {27, 1});
-    window::recorder_mouse(1200000, {639, 199, 1});
-    window::recorder_key(1300000, {0x82, 0});
-    window::recorder_key(1300000, {' ', 0});
-    window::recorder_key(1300000, {0, 99});
-    window::recorder_dump(1750000, "tarvel2-shot-001");
-    window::recorder_note_end(1999500, "the window was closed here");
-    ASSERT_TRUE(window::recorder_close());
+    ASSERT_TRUE(platform::recorder_open("session.txt", 42, 0x1262, why)) << why;
+    platform::recorder_key(0, {'n', 0});
+    platform::recorder_key(501000, {0, 75});
+    platform::recorder_key(501000, {'#', 0});
+    platform::recorder_key(502000, {27, 1});
+    platform::recorder_mouse(1200000, {639, 199, 1});
+    platform::recorder_key(1300000, {0x82, 0});
+    platform::recorder_key(1300000, {' ', 0});
+    platform::recorder_key(1300000, {0, 99});
+    platform::recorder_dump(1750000, "tarvel2-shot-001");
+    platform::recorder_note_end(1999500, "the window was closed here");
+    ASSERT_TRUE(platform::recorder_close());
 
     std::string text = test_support::read_file("session.txt");
     EXPECT_EQ(text.substr(0, text.find('\n')),
               "# A session of tarvel2; replay it with: tarvel2-headless --hundredths 42 --equipment 0x1262 "
               "session.txt");
-    headless::Script script;
-    ASSERT_TRUE(headless::parse_script(text, script, why)) << why;
+    platform::Script script;
+    ASSERT_TRUE(platform::parse_script(text, script, why)) << why;
     struct Expected {
         uint64_t time_us;
-        EventKind kind;
+        ScriptEventKind kind;
         uint8_t character;
         uint8_t scan;
     };
     const Expected expected[] = {
-        {0, EventKind::key, 'n', 0},        {501000, EventKind::key, 0, 75},  {501000, EventKind::key, '#', 0},
-        {502000, EventKind::key, 27, 1},    {1200000, EventKind::mouse, 0, 0}, {1300000, EventKind::key, 0x82, 0},
-        {1300000, EventKind::key, ' ', 57}, {1300000, EventKind::key, 0, 99}, {1750000, EventKind::dump, 0, 0},
+        {0, ScriptEventKind::key, 'n', 0},        {501000, ScriptEventKind::key, 0, 75},  {501000, ScriptEventKind::key, '#', 0},
+        {502000, ScriptEventKind::key, 27, 1},    {1200000, ScriptEventKind::mouse, 0, 0}, {1300000, ScriptEventKind::key, 0x82, 0},
+        {1300000, ScriptEventKind::key, ' ', 57}, {1300000, ScriptEventKind::key, 0, 99}, {1750000, ScriptEventKind::dump, 0, 0},
     };
     ASSERT_EQ(script.events.size(), std::size(expected));
     for (size_t i = 0; i < script.events.size(); ++i) {
@@ -51,7 +51,7 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
         const auto& event = script.events[i];
         EXPECT_EQ(event.time_us, expected[i].time_us);
         EXPECT_EQ(event.kind, expected[i].kind);
-        if (event.kind == EventKind::key) {
+        if (event.kind == ScriptEventKind::key) {
             EXPECT_EQ(event.key.character, expected[i].character);
             if (event.key.character == 0) {
                 EXPECT_EQ(event.key.scan, expected[i].scan);
@@ -68,7 +68,7 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
 
 TEST(WindowRecorder, AFileThatCannotBeWrittenIsSaid) {
     std::string why;
-    EXPECT_FALSE(window::recorder_open("/nonexistent-directory/session.txt", 0, 0, why));
+    EXPECT_FALSE(platform::recorder_open("/nonexistent-directory/session.txt", 0, 0, why));
     EXPECT_NE(why.find("/nonexistent-directory/session.txt"), std::string::npos);
 }
 
@@ -83,17 +83,16 @@ TEST(WindowRecorder, ASessionTheDiskDoesNotTakeIsToldAsLost) {
         SCOPED_TRACE(keys);
         const auto files_before = open_files();
         std::string why;
-        ASSERT_TRUE(window::recorder_open("/dev/full", 0, 0, why)) << why;
-        for (int i = 0; i < keys; ++i) window::recorder_key(static_cast<uint64_t>(i) * 1000, {'n', 0});
-        EXPECT_FALSE(window::recorder_close());
-        EXPECT_FALSE(window::recorder_is_open());
+        ASSERT_TRUE(platform::recorder_open("/dev/full", 0, 0, why)) << why;
+        for (int i = 0; i < keys; ++i) platform::recorder_key(static_cast<uint64_t>(i) * 1000, {'n', 0});
+        EXPECT_FALSE(platform::recorder_close());
         EXPECT_EQ(open_files(), files_before);
     }
     test_support::ScratchDir scratch;
     std::string why;
-    ASSERT_TRUE(window::recorder_open("session.txt", 0, 0, why)) << why;
-    window::recorder_key(0, {'n', 0});
-    EXPECT_TRUE(window::recorder_close());
+    ASSERT_TRUE(platform::recorder_open("session.txt", 0, 0, why)) << why;
+    platform::recorder_key(0, {'n', 0});
+    EXPECT_TRUE(platform::recorder_close());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!script_path) {
-        status = headless::run(options, headless::Script{});
+        status = headless::run(options, platform::Script{});
     } else if (std::strcmp(script_path, "-") == 0) {
         // Standard input read through its own buffer, which says when a read fails.
         std::ios::sync_with_stdio(false);

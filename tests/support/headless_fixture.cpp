@@ -50,10 +50,10 @@ void HeadlessTest::restart(const std::string& script_text, headless::Options opt
     headless::start(options, parse_or_fail(script_text));
 }
 
-headless::Script parse_or_fail(const std::string& script_text) {
-    headless::Script script;
+platform::Script parse_or_fail(const std::string& script_text) {
+    platform::Script script;
     std::string error;
-    EXPECT_TRUE(headless::parse_script(script_text, script, error)) << error;
+    EXPECT_TRUE(platform::parse_script(script_text, script, error)) << error;
     return script;
 }
 

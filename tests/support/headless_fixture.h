@@ -40,7 +40,7 @@ protected:
     ScratchDir scratch;
 };
 
-headless::Script parse_or_fail(const std::string& script_text);
+platform::Script parse_or_fail(const std::string& script_text);
 
 // The whole program in this process.
 struct RunResult {

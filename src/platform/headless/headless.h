@@ -6,7 +6,7 @@
 #include <istream>
 #include <string>
 
-#include "platform/headless/script.h"
+#include "platform/session_script.h"
 #include "platform/platform.h"
 
 namespace headless {
@@ -29,7 +29,7 @@ constexpr int status_bad_script = 2;
 
 // Runs the whole program once, from its start to its exit, then writes the dump "final".
 // Returns the exit status: the program's own, or 124 or 125 when it was stopped.
-int run(const Options& options, const Script& script);
+int run(const Options& options, const platform::Script& script);
 // The same with the script read a line at a time as machine time reaches it, so that the
 // time limit holds for a script that never ends. A line that cannot be taken stops the run
 // when it is reached, with "script line N: why" on standard error, status 2 and no final dump.
@@ -37,7 +37,7 @@ int run(const Options& options, std::istream& script);
 
 // A fresh machine and a fresh program state without running the program, so that a test
 // can call the game's routines on their own. The script's events come as time moves on.
-void start(const Options& options, const Script& script = {});
+void start(const Options& options, const platform::Script& script = {});
 
 // What a test may look at or change on the machine.
 uint64_t now_us();

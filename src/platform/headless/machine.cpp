@@ -26,9 +26,9 @@ namespace {
 
 struct Machine {
     Options options;
-    std::vector<ScriptEvent> events;  // read and not given to the loop yet
+    std::vector<platform::ScriptEvent> events;  // read and not given to the loop yet
     size_t next_event = 0;
-    ScriptReader* reader = nullptr;  // the rest of the script, read as machine time reaches it
+    platform::ScriptReader* reader = nullptr;  // the rest of the script, read as machine time reaches it
     std::vector<std::string> dump_names;  // of the dumps on their way, by their request
     uint64_t clock_us = 0;                // the virtual host clock
     // A bad line read ahead of its time: it stops the run when the run reaches it.
@@ -53,7 +53,7 @@ bool event_waiting() { return machine.next_event < machine.events.size(); }
 // Reads the script on, while every event read has been given to the loop, up to the first
 // line whose time is past the limit: a run holds no more of its script than that.
 void read_script() {
-    ScriptReader* reader = machine.reader;
+    platform::ScriptReader* reader = machine.reader;
     while (reader && !machine.bad_line_us && !event_waiting() && !reader->ended() && reader->time_us() <= limit_us()) {
         machine.events.clear();
         machine.next_event = 0;
@@ -68,10 +68,10 @@ void read_script() {
 void give_events() {
     read_script();
     for (; event_waiting() && machine.events[machine.next_event].time_us <= limit_us(); ++machine.next_event) {
-        const ScriptEvent& event = machine.events[machine.next_event];
+        const platform::ScriptEvent& event = machine.events[machine.next_event];
         platform::Arrival arrival{event.time_us, platform::ArrivalKind::key, event.key, event.mouse, 0, 0};
-        if (event.kind == EventKind::mouse) arrival.kind = platform::ArrivalKind::mouse;
-        if (event.kind == EventKind::dump) {
+        if (event.kind == platform::ScriptEventKind::mouse) arrival.kind = platform::ArrivalKind::mouse;
+        if (event.kind == platform::ScriptEventKind::dump) {
             arrival.kind = platform::ArrivalKind::request;
             arrival.request = static_cast<int>(machine.dump_names.size());
             machine.dump_names.push_back(event.dump_name);
@@ -86,7 +86,7 @@ void give_events() {
                "time limit of " + std::to_string(machine.options.limit_ms) + " ms of machine time reached"};
 }
 
-void load(const Options& options, std::vector<ScriptEvent> events, ScriptReader* reader) {
+void load(const Options& options, std::vector<platform::ScriptEvent> events, platform::ScriptReader* reader) {
     machine.options = options;
     machine.events = std::move(events);
     machine.next_event = 0;
@@ -142,18 +142,18 @@ bool write_text_file(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-void start(const Options& options, const Script& script) {
+void start(const Options& options, const platform::Script& script) {
     load(options, script.events, nullptr);
     boot();
 }
 
-int run(const Options& options, const Script& script) {
+int run(const Options& options, const platform::Script& script) {
     load(options, script.events, nullptr);
     return run_loaded();
 }
 
 int run(const Options& options, std::istream& script) {
-    ScriptReader reader(script);
+    platform::ScriptReader reader(script);
     load(options, {}, &reader);
     return run_loaded();
 }

@@ -18,7 +18,7 @@
 #include "platform/window/host_clock.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/session.h"
-#include "platform/window/session_recorder.h"
+#include "platform/session_recorder.h"
 #include "platform/window/signals.h"
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
@@ -98,13 +98,13 @@ bool ending() { return signal_received() != 0 || window_closed(); }
 // A closed window or a signal ends the program from the poll or the wait it is in.
 void check_way_out() {
     if (int number = signal_received()) {
-        recorder_note_end(pc.now_us, "the session was interrupted here");
+        platform::recorder_note_end(pc.now_us, "the session was interrupted here");
         machine.ended_by_signal = true;
         throw platform::ProgramExit{128 + number};
     }
     if (window_closed() && !machine.close_thrown) {
         machine.close_thrown = true;
-        recorder_note_end(pc.now_us, "the window was closed here");
+        platform::recorder_note_end(pc.now_us, "the window was closed here");
         throw platform::CloseRequested{};
     }
 }
@@ -113,12 +113,12 @@ void delivered(const platform::Arrival& arrival) {
     switch (arrival.kind) {
         case platform::ArrivalKind::key:
             machine.typed.push_back({arrival.received_us, session.stats ? monotonic_us() : 0});
-            recorder_key(arrival.time_us, arrival.key);
+            platform::recorder_key(arrival.time_us, arrival.key);
             break;
-        case platform::ArrivalKind::mouse: recorder_mouse(arrival.time_us, arrival.mouse); break;
+        case platform::ArrivalKind::mouse: platform::recorder_mouse(arrival.time_us, arrival.mouse); break;
         case platform::ArrivalKind::request: {
             std::string name = write_screenshot();
-            if (!name.empty()) recorder_dump(arrival.time_us, name);
+            if (!name.empty()) platform::recorder_dump(arrival.time_us, name);
             break;
         }
     }

@@ -17,7 +17,7 @@
 #include "platform/window/host_equipment.h"
 #include "platform/window/machine.h"
 #include "platform/window/session.h"
-#include "platform/window/session_recorder.h"
+#include "platform/session_recorder.h"
 #include "platform/window/signals.h"
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
@@ -72,7 +72,7 @@ constexpr char recording_lost[] = "tarvel2: the session could not be written com
 // more can be shown, so the terminal is put back and the program ends at once. Xlib must
 // not get this call back.
 [[noreturn]] int on_x_connection_lost(::Display*) {
-    bool recorded = recorder_close();
+    bool recorded = platform::recorder_close();
     terminal_restore();
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "tarvel2: the connection to the display %s was lost\n", display ? display : "");
@@ -84,7 +84,7 @@ constexpr char recording_lost[] = "tarvel2: the session could not be written com
 // Puts everything back; false when the session asked for with --record was not all written.
 bool close_everything() {
     std::fflush(stdout);
-    bool recorded = recorder_close();
+    bool recorded = platform::recorder_close();
     if (!recorded) std::fputs(recording_lost, stderr);
     terminal_restore();
     view_close();
@@ -121,7 +121,7 @@ int run(const Options& options) {
 
     int status = 0;
     if (!options.record_path.empty() &&
-        !recorder_open(options.record_path, platform::pc.start_hundredths, platform::pc.equipment, why)) {
+        !platform::recorder_open(options.record_path, platform::pc.start_hundredths, platform::pc.equipment, why)) {
         close_everything();
         std::fprintf(stderr, "tarvel2: %s\n", why.c_str());
         return 1;

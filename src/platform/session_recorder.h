@@ -8,21 +8,17 @@
 
 #include "platform/platform.h"
 
-namespace window {
+namespace platform {
 
 // Starts the script; its first line says how to replay it. False with why on failure.
 bool recorder_open(const std::string& path, int hundredths, uint16_t equipment, std::string& why);
-bool recorder_is_open();
 // Each at a machine time in whole milliseconds, never earlier than the last.
-void recorder_key(uint64_t time_us, platform::Key key);
-void recorder_mouse(uint64_t time_us, const platform::MouseState& mouse);
+void recorder_key(uint64_t time_us, Key key);
+void recorder_mouse(uint64_t time_us, const MouseState& mouse);
 void recorder_dump(uint64_t time_us, const std::string& name);
 // How the session ended when the script cannot say it (the window closed, a signal).
 void recorder_note_end(uint64_t time_us, const std::string& how);
 // Writes what is left and closes the file; false when any of the session could not be written.
 bool recorder_close();
 
-// A key as the script names it.
-std::string script_key_name(platform::Key key);
-
-}  // namespace window
+}  // namespace platform

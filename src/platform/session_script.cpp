@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "platform/session_script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
-namespace headless {
+namespace platform {
 
 namespace {
 
@@ -95,7 +95,7 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
     std::vector<std::string_view> words = split_words(strip_comment(raw));
     if (words.empty()) return true;
     std::string_view command = words[0];
-    ScriptEvent event{time_us, EventKind::key, {0, 0}, {0, 0, 0}, {}};
+    ScriptEvent event{time_us, ScriptEventKind::key, {0, 0}, {0, 0, 0}, {}};
     auto fail = [&](std::string text) {
         why = std::move(text);
         return false;
@@ -127,7 +127,7 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
         if (words.size() != 4 || !parse_number(words[1], 0, 639, x) || !parse_number(words[2], 0, 199, y) ||
             !parse_number(words[3], 0, 3, buttons))
             return fail("mouse takes X (0 to 639), Y (0 to 199) and buttons (0 to 3)");
-        event.kind = EventKind::mouse;
+        event.kind = ScriptEventKind::mouse;
         event.mouse = {static_cast<int>(x), static_cast<int>(y), static_cast<uint8_t>(buttons)};
         events.push_back(event);
     } else if (command == "dump") {
@@ -135,7 +135,7 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
         // The dump's files go into the output directory and nowhere else.
         if (words[1].find('/') != std::string_view::npos || words[1].find("..") != std::string_view::npos)
             return fail("a dump's name has no '/' and no '..'");
-        event.kind = EventKind::dump;
+        event.kind = ScriptEventKind::dump;
         event.dump_name = std::string(words[1]);
         events.push_back(event);
     } else {
@@ -149,6 +149,27 @@ std::string line_error(int line_number, const std::string& why) {
 }
 
 }  // namespace
+
+std::string script_key_name(platform::Key key) {
+    if (const char* name = pc_keys::name_of_key(key)) return name;
+    if (key.character == 0) return "scan:" + std::to_string(key.scan);
+    char c = static_cast<char>(key.character);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return std::string(1, c);
+    return "byte:" + std::to_string(key.character);
+}
+
+std::string script_line(const ScriptEvent& event) {
+    switch (event.kind) {
+        case ScriptEventKind::key: return "key " + script_key_name(event.key);
+        case ScriptEventKind::mouse:
+            return "mouse " + std::to_string(event.mouse.x) + " " + std::to_string(event.mouse.y) + " " +
+                   std::to_string(event.mouse.buttons);
+        case ScriptEventKind::dump: break;
+    }
+    return "dump " + event.dump_name;
+}
+
+std::string script_wait_line(uint64_t ms) { return "wait " + std::to_string(ms); }
 
 bool parse_key_name(std::string_view name, platform::Key& key) {
     if (const platform::Key* named = pc_keys::key_named(name)) {
@@ -205,4 +226,4 @@ bool ScriptReader::read_line(std::vector<ScriptEvent>& events) {
     return false;
 }
 
-}  // namespace headless
+}  // namespace platform

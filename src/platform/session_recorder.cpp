@@ -1,10 +1,10 @@
-#include "platform/window/session_recorder.h"
+#include "platform/session_recorder.h"
 
 #include <cstdio>
 
-#include "platform/pc_keys.h"
+#include "platform/session_script.h"
 
-namespace window {
+namespace platform {
 
 namespace {
 
@@ -23,19 +23,11 @@ void line(const std::string& text) {
 
 void wait_until(uint64_t time_us) {
     if (time_us <= recorder.time_us) return;
-    line("wait " + std::to_string((time_us - recorder.time_us) / 1000));
+    line(script_wait_line((time_us - recorder.time_us) / 1000));
     recorder.time_us = time_us;
 }
 
 }  // namespace
-
-std::string script_key_name(platform::Key key) {
-    if (const char* name = pc_keys::name_of_key(key)) return name;
-    if (key.character == 0) return "scan:" + std::to_string(key.scan);
-    char c = static_cast<char>(key.character);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return std::string(1, c);
-    return "byte:" + std::to_string(key.character);
-}
 
 bool recorder_open(const std::string& path, int hundredths, uint16_t equipment, std::string& why) {
     recorder = {};
@@ -50,21 +42,19 @@ bool recorder_open(const std::string& path, int hundredths, uint16_t equipment, 
     return true;
 }
 
-bool recorder_is_open() { return recorder.file != nullptr; }
-
 void recorder_key(uint64_t time_us, platform::Key key) {
     wait_until(time_us);
-    line("key " + script_key_name(key));
+    line(script_line({time_us, ScriptEventKind::key, key, {}, ""}));
 }
 
 void recorder_mouse(uint64_t time_us, const platform::MouseState& mouse) {
     wait_until(time_us);
-    line("mouse " + std::to_string(mouse.x) + " " + std::to_string(mouse.y) + " " + std::to_string(mouse.buttons));
+    line(script_line({time_us, ScriptEventKind::mouse, {}, mouse, ""}));
 }
 
 void recorder_dump(uint64_t time_us, const std::string& name) {
     wait_until(time_us);
-    line("dump " + name);
+    line(script_line({time_us, ScriptEventKind::dump, {}, {}, name}));
 }
 
 void recorder_note_end(uint64_t time_us, const std::string& how) {
@@ -81,4 +71,4 @@ bool recorder_close() {
     return closed && !recorder.failed;
 }
 
-}  // namespace window
+}  // namespace platform

@@ -1,5 +1,5 @@
-// The script of a headless run: keys, mouse changes and dumps at the virtual times that
-// its waits reach.
+// The script of a session, read and written here only: keys, mouse changes and dumps at the
+// machine times that its waits reach. The headless runner plays it, the recorder writes it.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,13 @@
 
 #include "platform/platform.h"
 
-namespace headless {
+namespace platform {
 
-enum class EventKind { key, mouse, dump };
+enum class ScriptEventKind { key, mouse, dump };
 
 struct ScriptEvent {
     uint64_t time_us;  // machine time at which it happens
-    EventKind kind;
+    ScriptEventKind kind;
     platform::Key key;
     platform::MouseState mouse;
     std::string dump_name;
@@ -28,6 +28,12 @@ struct Script {
 
 // The key of a script name (esc, f1, byte:N, scan:N, ...) or of one character.
 bool parse_key_name(std::string_view name, platform::Key& key);
+
+// A key as the script names it, which parse_key_name reads back.
+std::string script_key_name(platform::Key key);
+// The line that gives the event, and the line of the wait that moves the script on by ms.
+std::string script_line(const ScriptEvent& event);
+std::string script_wait_line(uint64_t ms);
 
 // Parses a whole script. On an error, returns false with "line N: why" in error.
 bool parse_script(std::string_view text, Script& script, std::string& error);
@@ -55,4 +61,4 @@ private:
     std::string error_;
 };
 
-}  // namespace headless
+}  // namespace platform
