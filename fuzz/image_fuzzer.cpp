@@ -1,7 +1,7 @@
-// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx, and the
-// pause and game-over panels of data/autres.pcx, drawn once (the second again over the
-// surface's edges). Decoding is what reads the input: a whole well drawn from the textures
-// for every input cost far more than it found.
+// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx, one drawn over
+// the surface's edges, and the pause and game-over panels of data/autres.pcx, drawn once.
+// Decoding is what reads the input: a whole well drawn from the textures for every input cost
+// far more than it found.
 // Every image must hold the rectangle's pixels as a plain reading of the file gives them, or
 // no pixels at all when it could not be loaded.
 #include <cstring>
@@ -91,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_image(textures[slot], data, size, area, texture_rectangle(slot), "texture", slot);
     }
     video_init();
+    // Over the surface's left and bottom edges, where the pixels go one at a time.
+    image_blit(textures[0], -5, 195);
 
     // The pause panel, opaque, and the game-over panel with colour 0 left out.
     const Rectangle pause = {159, 71, 291, 125};
@@ -102,8 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     panel = image_load("data/autres.pcx", over.x2, over.y2, over.x1, over.y1, 1, 0);
     check_image(panel, data, size, area, over, "game-over panel");
     image_blit(panel, 81, 50);
-    // Over the surface's left and bottom edges, where the pixels go one at a time.
-    image_blit(panel, -40, 170);
     image_release(panel);
     // Nothing of the input's stays allocated, or libFuzzer looks for a leak after every input.
     textures_reset();
