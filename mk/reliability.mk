@@ -66,8 +66,9 @@ fuzz-coverage:
 	  llvm-cov-14 show $$dir/$${f}_fuzzer -instr-profile=$$dir/$$f.profdata $(abspath .)/$$src >$$dir/$$f.txt; \
 	  llvm-cov-14 report $$dir/$${f}_fuzzer -instr-profile=$$dir/$$f.profdata --show-region-summary=false \
 	    --show-branch-summary=false $(abspath .)/$$src | \
-	    awk -v f=$$f -v src=$$src '$$1 ~ /^\// { printf "%-16s %-36s %6d %8d %6.1f%%\n", f, src, $$5, $$5 - $$6, \
-	      $$5 ? 100 * ($$5 - $$6) / $$5 : 100 }'; \
+	    awk -v f=$$f -v src=$$src '$$1 ~ /^\// { found = 1; printf "%-16s %-36s %6d %8d %6.1f%%\n", f, src, \
+	      $$5, $$5 - $$6, $$5 ? 100 * ($$5 - $$6) / $$5 : 100 } \
+	      END { if (!found) { print f "_fuzzer holds no count of " src > "/dev/stderr"; exit 1 } }'; \
 	done
 
 soak: build-test
