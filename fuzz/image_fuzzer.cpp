@@ -1,6 +1,7 @@
-// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx, and the
-// pause and game-over panels of data/autres.pcx, drawn once. Decoding is what reads the
-// input: a whole well drawn from the textures for every input cost far more than it found.
+// The picture sheets as the game cuts them: the 17 textures of data/fruits.pcx, one drawn over
+// the surface's edges, and the pause and game-over panels of data/autres.pcx, drawn once.
+// Decoding is what reads the input: a whole well drawn from the textures for every input cost
+// far more than it found.
 // Every image must hold the rectangle's pixels as a plain reading of the file gives them, or
 // no pixels at all when it could not be loaded.
 #include <cstring>
@@ -90,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_image(textures[slot], data, size, area, texture_rectangle(slot), "texture", slot);
     }
     video_init();
+    // Over the surface's left and bottom edges, where the pixels go one at a time.
+    image_blit(textures[0], -5, 195);
 
     // The pause panel, opaque, and the game-over panel with colour 0 left out.
     const Rectangle pause = {159, 71, 291, 125};

@@ -133,13 +133,17 @@ void score_seeds() {
     Bytes longer = table;
     longer.push_back(0x55);
     seed("high_scores", "201.dat", longer);
-    // A result after the table: 800000 points at level 17, then a tie with the tenth entry.
+    // A result after the table: 800000 points at level 17, a tie with the tenth entry, and one
+    // point more, which takes the tenth place.
     Bytes result = table;
     for (uint8_t b : {0x00, 0x35, 0x0C, 0x00, 17}) result.push_back(b);
     seed("high_scores", "result-800000.dat", result);
     Bytes tie = table;
     for (uint8_t b : {0x37, 0x0A, 0x00, 0x00, 4}) tie.push_back(b);
     seed("high_scores", "result-tie.dat", tie);
+    Bytes tenth = table;
+    for (uint8_t b : {0x38, 0x0A, 0x00, 0x00, 4}) tenth.push_back(b);
+    seed("high_scores", "result-tenth.dat", tenth);
     Bytes odd_names = table;
     for (int i = 0; i < 10; ++i) {
         for (int k = 0; k < 15; ++k) odd_names[20 * i + 5 + k] = static_cast<uint8_t>(i % 2 ? 'A' + k : k * 2);
@@ -155,10 +159,15 @@ void script_seeds() {
     text("session.txt",
          "wait 1\ndump report\nwait 200\nkey space\nwait 500\nkey n\nkey + + -\ntype Zz\n"
          "key enter x q\nmouse 100 50 1\nwait 20\nmouse 0 0 0\n");
-    text("keys.txt", "key esc f1 f12 up down left right enter backspace tab byte:0 byte:255 scan:59\n");
+    text("keys.txt",
+         "key esc enter backspace tab space up down left right home end pgup pgdn ins del\n"
+         "key f1 f2 f3 f4 f5 f6 f7 f8 f9 f10 a \xc3\xa9 byte:0 byte:255 scan:59\n");
+    text("hex-numbers.txt", "wait 0x10\nkey byte:0xFF scan:0X3b\nmouse 0x27F 0xC7 0x3\n");
     text("comments.txt", "# a comment\n\n   wait 0\r\nwait 18446744073709551615\n");
     text("bad-line.txt", "wait 10\nkey nothing-of-the-kind\n");
     text("bad-mouse.txt", "mouse 640 200 4\n");
+    text("bad-dump-name.txt", "dump ../report\n");
+    text("bad-command.txt", "wait 5\npress space\n");
 }
 
 }  // namespace

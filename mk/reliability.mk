@@ -1,6 +1,7 @@
 # Reliability: the fuzzers of the picture, score and script readers, and the long soak.
 #   make fuzz FUZZ_SECONDS=60    each fuzzer for that many seconds (a crash, a leak, a check
 #                                that fails or an input slower than FUZZ_TIMEOUT fails the run)
+#   make fuzz-coverage           the share of its reader's lines that each fuzzer's corpus reaches
 #   make soak SOAK_GAMES=1000    whole games with random keys and clicks, under the sanitizers
 
 FUZZ_DIR ?= $(BUILD_DIR)/fuzz
@@ -10,7 +11,8 @@ FUZZ_SECONDS ?= 60
 # far under a second with the fuzzers' instrumentation.
 FUZZ_TIMEOUT ?= 5
 FUZZERS := pcx image high_scores headless_script
-FUZZ_PACKAGES := clang libclang-rt-14-dev cmake make pkg-config libpng-dev
+FUZZ_PACKAGES := clang libclang-rt-14-dev llvm-14 cmake make pkg-config libpng-dev
+FUZZ_COVERAGE_DIR ?= $(BUILD_DIR)/fuzz-coverage
 # The scratch directory of the inputs: in memory where the machine has it, so that the
 # score file's flush to disk costs nothing.
 FUZZ_TMPDIR ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
@@ -18,7 +20,7 @@ FUZZ_TMPDIR ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
 SOAK_GAMES ?= 1000
 SOAK_SEED ?= 1
 
-.PHONY: fuzz fuzz-build soak
+.PHONY: fuzz fuzz-build fuzz-coverage soak
 
 fuzz-build:
 	$(call install_missing,$(FUZZ_PACKAGES))
@@ -38,6 +40,35 @@ fuzz: fuzz-build
 	  TMPDIR=$(FUZZ_TMPDIR) $$dir/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
 	    -max_len=$$len -artifact_prefix=$$dir/artifacts/$$f- -print_final_stats=1 \
 	    $$dir/corpus/$$f $(abspath fuzz/corpus)/$$f; \
+	done
+
+# Replays the kept seeds and the grown corpus, when there is one, through fuzzers that count
+# the lines run, and prints for each the lines of the reader it aims at and how many were run.
+# The reader's listing with every line's count, unreached lines at 0, is left in
+# $(FUZZ_COVERAGE_DIR)/NAME.txt.
+fuzz-coverage:
+	$(call install_missing,$(FUZZ_PACKAGES))
+	CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_COVERAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_FUZZ_COVERAGE=ON
+	cmake --build $(FUZZ_COVERAGE_DIR) -j $(JOBS)
+	@set -e; dir=$(abspath $(FUZZ_COVERAGE_DIR)); grown=$(abspath $(FUZZ_DIR))/corpus; \
+	printf '%-16s %-36s %6s %8s %7s\n' fuzzer file lines reached share; \
+	for f in $(FUZZERS); do \
+	  case $$f in \
+	    pcx) src=src/display/pcx.cpp ;; image) src=src/display/image.cpp ;; \
+	    high_scores) src=src/scores/high_score_file.cpp ;; headless_script) src=src/platform/headless/script.cpp ;; \
+	  esac; \
+	  corpora=$(abspath fuzz/corpus)/$$f; \
+	  if [ -d $$grown/$$f ]; then corpora="$$corpora $$grown/$$f"; fi; \
+	  rm -f $$dir/$$f.profraw; \
+	  LLVM_PROFILE_FILE=$$dir/$$f.profraw TMPDIR=$(FUZZ_TMPDIR) $$dir/$${f}_fuzzer -runs=0 $$corpora \
+	    >$$dir/$$f.log 2>&1 || { cat $$dir/$$f.log; exit 1; }; \
+	  llvm-profdata-14 merge -o $$dir/$$f.profdata $$dir/$$f.profraw; \
+	  llvm-cov-14 show $$dir/$${f}_fuzzer -instr-profile=$$dir/$$f.profdata $(abspath .)/$$src >$$dir/$$f.txt; \
+	  llvm-cov-14 report $$dir/$${f}_fuzzer -instr-profile=$$dir/$$f.profdata --show-region-summary=false \
+	    --show-branch-summary=false $(abspath .)/$$src | \
+	    awk -v f=$$f -v src=$$src '$$1 ~ /^\// { found = 1; printf "%-16s %-36s %6d %8d %6.1f%%\n", f, src, \
+	      $$5, $$5 - $$6, $$5 ? 100 * ($$5 - $$6) / $$5 : 100 } \
+	      END { if (!found) { print f "_fuzzer holds no count of " src > "/dev/stderr"; exit 1 } }'; \
 	done
 
 soak: build-test
