@@ -55,7 +55,7 @@ fuzz-coverage:
 	for f in $(FUZZERS); do \
 	  case $$f in \
 	    pcx) src=src/display/pcx.cpp ;; image) src=src/display/image.cpp ;; \
-	    high_scores) src=src/scores/high_score_file.cpp ;; headless_script) src=src/platform/headless/script.cpp ;; \
+	    high_scores) src=src/scores/high_score_file.cpp ;; headless_script) src=src/platform/session_script.cpp ;; \
 	  esac; \
 	  corpora=$(abspath fuzz/corpus)/$$f; \
 	  if [ -d $$grown/$$f ]; then corpora="$$corpora $$grown/$$f"; fi; \
