@@ -38,6 +38,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/session_recorder.cpp
   ${TARVEL_ROOT}/src/platform/text_console.cpp
   ${TARVEL_ROOT}/src/platform/text_screen.cpp
+  ${TARVEL_ROOT}/src/platform/shown_frame.cpp
   ${TARVEL_ROOT}/src/platform/pc_font.cpp
   ${TARVEL_ROOT}/src/platform/cp437.cpp
   ${TARVEL_ROOT}/src/platform/vga_palette.cpp)

@@ -1,34 +1,27 @@
-// The page side of the browser backend: the canvas that shows the surface or the 80x25 text
-// screen at 4:3, the pointer and the line for the player's problems. The text screen is drawn
-// as the VGA drew it: cells of 9x16 pixels in the PC font; its characters are also kept as
-// text in the page (hidden), for whoever reads the page rather than looks at it.
+// The page side of the browser backend: the canvas that shows the frames the program gives it
+// (the surface, or the 80x25 text screen as the VGA drew it) at 4:3, the pointer and the line
+// for the player's problems. The text screen's characters are also kept as text in the page
+// (hidden), for whoever reads the page rather than looks at it.
 mergeInto(LibraryManager.library, {
   $TarvelPage: {
     machine: null,
     canvas: null,
     context: null,
-    picture: null,         // the surface, 320x200, as last shown
+    picture: null,         // the last frame at its own size, 320x200 or 720x400
     pictureContext: null,
-    textPicture: null,     // the text screen, 720x400, as last shown
-    textContext: null,
-    textImage: null,
+    image: null,           // the picture's pixels, which the changed rows go into
+    imagePixels: null,     // the same, one 32-bit word a pixel
+    colours: new Uint32Array(256),  // the frame's palette as the image's pixels
     text: null,
     problems: null,
-    colours: [],           // the 16 text colours, as [red, green, blue]
-    font: null,            // 256 glyphs of 16 rows, bit 7 the leftmost pixel
-    glyphs: [],            // the character each code page 437 byte shows
-    cells: null,           // the text screen's cells as last shown, and its cursor
-    cursorColumn: -1,
-    cursorRow: -1,
-    cursorLit: true,
     pictureHeight: 0,      // the picture's rectangle's height, in CSS pixels
-    pending: null,         // what the next animation frame shows
+    pendingFrame: null,    // what the next animation frame shows
+    pendingText: null,
     frameAsked: false,
     mode: '',
-    blink: 0,
 
     // The picture's rectangle: the largest 4:3 that fits, centred. The canvas holds the
-    // surface scaled up by a whole number with nearest-pixel sampling, at least as tall
+    // picture scaled up by a whole number with nearest-pixel sampling, at least as tall
     // as the rectangle in device pixels; the browser then scales it to the rectangle
     // with linear filtering. Sharp, and no row comes out thicker than another.
     layout: function() {
@@ -46,40 +39,35 @@ mergeInto(LibraryManager.library, {
       P.drawPicture();
     },
 
-    // The shown mode's source, scaled up by a whole number to the canvas.
-    drawPicture: function() {
+    // A change of the device pixels per CSS pixel (a zoom, another screen) lays the picture
+    // out again, even when the page keeps its size.
+    watchPixelRatio: function() {
       var P = TarvelPage;
-      var source = P.mode === 'text' ? P.textPicture : P.picture;
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      query.addEventListener('change', function() {
+        P.watchPixelRatio();
+        P.layout();
+      }, { once: true });
+    },
+
+    // The picture, scaled up by a whole number to the canvas: only its rows first to last,
+    // or all of it when no rows are given or the canvas changes its size.
+    drawPicture: function(first, last) {
+      var P = TarvelPage;
+      var source = P.picture;
       var scale = Math.max(1, Math.ceil(P.pictureHeight * (window.devicePixelRatio || 1) / source.height));
       if (P.canvas.width !== source.width * scale || P.canvas.height !== source.height * scale) {
         P.canvas.width = source.width * scale;
         P.canvas.height = source.height * scale;
+        first = undefined;
       }
+      if (first === undefined) {
+        first = 0;
+        last = source.height - 1;
+      }
+      var rows = last - first + 1;
       P.context.imageSmoothingEnabled = false;
-      P.context.drawImage(source, 0, 0, P.canvas.width, P.canvas.height);
-    },
-
-    // One cell into the text picture: the glyph's 8 columns, then a ninth that is the
-    // background, or for the line-drawing characters a copy of the eighth; the cursor is the
-    // cell's two bottom rows in its foreground.
-    drawCell: function(x, y) {
-      var P = TarvelPage;
-      var i = (y * 80 + x) * 3, character = P.cells[i];
-      var fore = P.colours[P.cells[i + 1] & 15], back = P.colours[P.cells[i + 2] & 7];
-      var cursor = P.cursorLit && x === P.cursorColumn && y === P.cursorRow;
-      var data = P.textImage.data, glyph = character * 16;
-      for (var row = 0; row < 16; ++row) {
-        var bits = P.font[glyph + row];
-        var line = cursor && row >= 14 ? 0x1FF : bits << 1 | ((character & 0xE0) === 0xC0 ? bits & 1 : 0);
-        var at = ((y * 16 + row) * 720 + x * 9) * 4;
-        for (var column = 0; column < 9; ++column, at += 4) {
-          var colour = line & (0x100 >> column) ? fore : back;
-          data[at] = colour[0];
-          data[at + 1] = colour[1];
-          data[at + 2] = colour[2];
-          data[at + 3] = 255;
-        }
-      }
+      P.context.drawImage(source, 0, first, source.width, rows, 0, first * scale, source.width * scale, rows * scale);
     },
 
     setMode: function(mode) {
@@ -88,52 +76,43 @@ mergeInto(LibraryManager.library, {
       P.mode = mode;
       P.canvas.style.visibility = 'visible';
       document.body.dataset.mode = mode;
-      // The text screen's cursor blinks, as the PC's did; nothing blinks while it is hidden.
-      clearInterval(P.blink);
-      if (mode === 'text') P.blink = setInterval(function() {
-        P.cursorLit = !P.cursorLit;
-        var x = P.cursorColumn, y = P.cursorRow;
-        if (!P.cells || x >= 80 || y >= 25) return;
-        // Only the cursor's cell is drawn again.
-        P.drawCell(x, y);
-        P.textContext.putImageData(P.textImage, 0, 0, x * 9, y * 16, 9, 16);
-        var scale = P.canvas.width / 720;
-        P.context.imageSmoothingEnabled = false;
-        P.context.drawImage(P.textPicture, x * 9, y * 16, 9, 16, x * 9 * scale, y * 16 * scale, 9 * scale, 16 * scale);
-      }, 16000 / 70);
     },
 
-    showText: function(cells, column, row) {
+    // The frame's changed rows go through its palette into the picture, and from there onto
+    // the canvas.
+    drawFrame: function(frame) {
       var P = TarvelPage;
-      P.cells = cells;
-      P.cursorColumn = column;
-      P.cursorRow = row;
-      var lines = [];
-      for (var y = 0; y < 25; ++y) {
-        var line = '';
-        for (var x = 0; x < 80; ++x) {
-          P.drawCell(x, y);
-          line += P.glyphs[cells[(y * 80 + x) * 3]];
-        }
-        lines.push(line);
+      var width = frame.width, height = frame.height, first = frame.first, last = frame.last, full = frame.full;
+      if (!P.image || P.picture.width !== width || P.picture.height !== height) {
+        P.picture.width = width;
+        P.picture.height = height;
+        P.image = P.pictureContext.createImageData(width, height);
+        P.imagePixels = new Uint32Array(P.image.data.buffer);
+        full = true;
       }
-      P.textContext.putImageData(P.textImage, 0, 0);
-      P.text.textContent = lines.join('\n');
+      if (full) {
+        first = 0;
+        last = height - 1;
+        for (var i = 0; i < 256; ++i) {
+          var c = frame.palette + i * 3;
+          P.colours[i] = 0xFF000000 | HEAPU8[c + 2] << 16 | HEAPU8[c + 1] << 8 | HEAPU8[c];
+        }
+      }
+      var indexes = HEAPU8.subarray(frame.pixels + first * width, frame.pixels + (last + 1) * width);
+      var out = P.imagePixels, colours = P.colours;
+      for (var n = 0, at = first * width; n < indexes.length; ++n, ++at) out[at] = colours[indexes[n]];
+      P.pictureContext.putImageData(P.image, 0, 0, 0, first, width, last - first + 1);
+      P.setMode(frame.text ? 'text' : 'graphics');
+      if (full) P.drawPicture();
+      else P.drawPicture(first, last);
     },
 
     animationFrame: function() {
       var P = TarvelPage;
-      var pending = P.pending;
-      if (pending.kind === 'graphics') {
-        var pixels = new Uint8ClampedArray(HEAPU8.buffer, pending.rgba, 320 * 200 * 4);
-        P.pictureContext.putImageData(new ImageData(pixels, 320, 200), 0, 0);
-        P.setMode('graphics');
-        P.drawPicture();
-      } else {
-        P.showText(pending.cells, pending.column, pending.row);
-        P.setMode('text');
-        P.drawPicture();
-      }
+      if (P.pendingText !== null) P.text.textContent = P.pendingText;
+      if (P.pendingFrame) P.drawFrame(P.pendingFrame);
+      P.pendingText = null;
+      P.pendingFrame = null;
     },
 
     wake: null,
@@ -143,9 +122,8 @@ mergeInto(LibraryManager.library, {
 
     // Something new to show: at the next animation frame, and only then, so that a page
     // that shows nothing new costs nothing.
-    show: function(what) {
+    askFrame: function() {
       var P = TarvelPage;
-      P.pending = what;
       if (P.frameAsked) return;
       P.frameAsked = true;
       requestAnimationFrame(function() {
@@ -153,51 +131,57 @@ mergeInto(LibraryManager.library, {
         P.animationFrame();
       });
     },
+
+    // Frames given before the animation frame add up: it draws the last, and every row that
+    // changed since the frame it drew before.
+    show: function(frame) {
+      var P = TarvelPage, before = P.pendingFrame;
+      if (before) {
+        frame.first = Math.min(frame.first, before.first);
+        frame.last = Math.max(frame.last, before.last);
+        frame.full = frame.full || before.full;
+      }
+      P.pendingFrame = frame;
+      P.askFrame();
+    },
   },
 
   web_page_open__deps: ['$TarvelPage'],
-  web_page_open: function(textColours, font, glyphs) {
+  web_page_open: function() {
     var P = TarvelPage;
     P.machine = document.getElementById('machine');
     P.canvas = document.getElementById('screen');
     P.context = P.canvas.getContext('2d');
     P.text = document.getElementById('text');
     P.problems = document.getElementById('problems');
+    // Blank until the first frame, at the text screen's size.
     P.picture = document.createElement('canvas');
-    P.picture.width = 320;
-    P.picture.height = 200;
+    P.picture.width = 720;
+    P.picture.height = 400;
     P.pictureContext = P.picture.getContext('2d');
-    P.textPicture = document.createElement('canvas');
-    P.textPicture.width = 720;
-    P.textPicture.height = 400;
-    P.textContext = P.textPicture.getContext('2d');
-    P.textImage = P.textContext.createImageData(720, 400);
-    for (var i = 0; i < 16; ++i) {
-      var c = textColours + i * 3;
-      P.colours.push([HEAPU8[c], HEAPU8[c + 1], HEAPU8[c + 2]]);
-    }
-    P.font = HEAPU8.slice(font, font + 256 * 16);
     // Input, and a tab shown again, end the game's sleep once the event has been taken.
     ['keydown', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend'].forEach(function(type) {
       window.addEventListener(type, P.wakeGame, true);
     });
     document.addEventListener('visibilitychange', P.wakeGame);
-    for (var b = 0; b < 256; ++b) P.glyphs.push(String.fromCodePoint(HEAPU32[(glyphs >> 2) + b]));
     // The right button belongs to the game, not to the browser's menu.
     P.canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     window.addEventListener('resize', P.layout);
+    P.watchPixelRatio();
     P.setMode('text');
     P.layout();
   },
 
   web_page_show_frame__deps: ['$TarvelPage'],
-  web_page_show_frame: function(rgba) {
-    TarvelPage.show({ kind: 'graphics', rgba: rgba });
+  web_page_show_frame: function(pixels, width, height, palette, full, firstRow, lastRow, text) {
+    TarvelPage.show({ pixels: pixels, width: width, height: height, palette: palette, full: full !== 0,
+                      first: firstRow, last: lastRow, text: text !== 0 });
   },
 
   web_page_show_text__deps: ['$TarvelPage'],
-  web_page_show_text: function(cells, column, row) {
-    TarvelPage.show({ kind: 'text', cells: HEAPU8.slice(cells, cells + 80 * 25 * 3), column: column, row: row });
+  web_page_show_text: function(utf8) {
+    TarvelPage.pendingText = UTF8ToString(utf8);
+    TarvelPage.askFrame();
   },
 
   web_page_show_pointer__deps: ['$TarvelPage'],

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <sys/time.h>
 
 #include "platform/backend.h"
@@ -16,10 +15,8 @@
 #include "platform/host_loop.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
-#include "platform/pc_font.h"
+#include "platform/shown_frame.h"
 #include "platform/text_console.h"
-#include "platform/text_screen.h"
-#include "platform/vga_palette.h"
 #include "platform/web/files.h"
 #include "platform/web/keys.h"
 #include "platform/web/page.h"
@@ -35,71 +32,49 @@ constexpr uint64_t slice_us = 8000;
 // Even a page that cannot keep up paints and takes keys this often.
 constexpr double longest_run_ms = 50;
 
-constexpr int text_cells = platform::console_rows * platform::console_columns;
-
 struct Page {
     platform::MouseState last_mouse;  // as last given to the loop
     double last_yield_ms;
 
-    // What the page shows, to tell when it must be shown again.
-    enum class Shown { nothing, graphics, text } shown;
-    uint8_t shown_surface[platform::surface_size];
-    uint8_t shown_palette[256][3];
-    uint8_t frame[platform::surface_size * 4];
-    uint8_t shown_cells[text_cells * 3];
-    int shown_column;
-    int shown_row;
+    // What the page was last given to show, to tell what changed since; the page reads its
+    // frame from here.
+    platform::ShownScreen shown;
 };
 
 Page page;
 
-// Each returns whether the picture changed.
-bool show_graphics() {
-    if (page.shown == Page::Shown::graphics && std::memcmp(page.shown_surface, pc.surface, sizeof pc.surface) == 0 &&
-        std::memcmp(page.shown_palette, pc.palette, sizeof pc.palette) == 0)
-        return false;
-    std::memcpy(page.shown_surface, pc.surface, sizeof pc.surface);
-    std::memcpy(page.shown_palette, pc.palette, sizeof pc.palette);
-    uint8_t colours[256][4];
-    for (int i = 0; i < 256; ++i) {
-        for (int c = 0; c < 3; ++c) colours[i][c] = platform::palette_component_8bit(pc.palette[i][c]);
-        colours[i][3] = 255;
-    }
-    for (int i = 0; i < platform::surface_size; ++i) std::memcpy(&page.frame[i * 4], colours[pc.surface[i]], 4);
-    page.shown = Page::Shown::graphics;
-    web_page_show_frame(page.frame);
-    return true;
+uint64_t host_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
+
+// Hands the page what changed of the picture; true when the game's picture changed, not only
+// the cursor's blink.
+bool show_frame() {
+    const platform::Frame& frame =
+        platform::next_frame(page.shown, pc, platform::text_console, platform::cursor_lit_at(host_us()));
+    if (!frame.changed()) return false;
+    web_page_show_frame(frame.pixels, frame.width, frame.height, &frame.palette[0][0], frame.full, frame.first_row,
+                        frame.last_row, frame.text);
+    if (frame.text && frame.picture_changed)
+        web_page_show_text(platform::text_screen_text(platform::text_console).c_str());
+    return frame.picture_changed;
 }
 
-bool show_text() {
-    uint8_t cells[text_cells * 3];
-    int i = 0;
-    for (const auto& row : platform::text_console.cells) {
-        for (const auto& cell : row) {
-            cells[i++] = cell.character;
-            cells[i++] = cell.foreground;
-            cells[i++] = cell.background;
-        }
-    }
-    int column = platform::text_console.column;
-    int row = platform::text_console.row;
-    if (page.shown == Page::Shown::text && std::memcmp(cells, page.shown_cells, sizeof cells) == 0 &&
-        column == page.shown_column && row == page.shown_row)
-        return false;
-    std::memcpy(page.shown_cells, cells, sizeof cells);
-    page.shown_column = column;
-    page.shown_row = row;
-    page.shown = Page::Shown::text;
-    web_page_show_text(page.shown_cells, column, row);
-    return true;
+// A sleep of ms milliseconds, cut short on the text screen so that the cursor's next blink is shown.
+uint64_t until_next_frame_ms(uint64_t ms) {
+    if (pc.graphics_mode) return ms;
+    return std::min(ms, (platform::until_cursor_blink(host_us()) + 999) / 1000);
 }
 
-bool show() { return pc.graphics_mode ? show_graphics() : show_text(); }
+// Once the program has ended its text screen stays, and the cursor goes on blinking.
+void blink_after_end(void*) {
+    show_frame();
+    emscripten_set_timeout(blink_after_end, static_cast<double>((platform::until_cursor_blink(host_us()) + 999) / 1000),
+                           nullptr);
+}
 
 // Hands the page over to the browser for up to ms milliseconds: it paints and delivers
 // events, and any input ends the sleep.
 void yield(uint64_t ms) {
-    web_page_wait(static_cast<int>(ms));
+    web_page_wait(static_cast<int>(until_next_frame_ms(ms)));
     page.last_yield_ms = emscripten_get_now();
 }
 
@@ -131,11 +106,7 @@ EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
 }
 
 void open_page() {
-    uint8_t text_colours[16][3];
-    platform::text_screen_colours(text_colours);
-    uint32_t glyphs[256];
-    for (int i = 0; i < 256; ++i) glyphs[i] = platform::cp437_to_unicode(static_cast<uint8_t>(i));
-    web_page_open(&text_colours[0][0], &platform::pc_font[0][0], glyphs);
+    web_page_open();
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_key_down);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
@@ -167,17 +138,18 @@ int main() {
         status = exit.status;
     }
     std::fflush(stdout);
-    show();
+    show_frame();
     emscripten_html5_remove_all_event_listeners();
     web_page_end(status);
+    if (!pc.graphics_mode) blink_after_end(nullptr);
     return status;
 }
 
 namespace host {
 
-uint64_t clock_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
+uint64_t clock_us() { return host_us(); }
 
-bool show() { return ::show(); }
+bool show() { return show_frame(); }
 
 void sleep(uint64_t length_us, bool still) {
     uint64_t length = std::min(length_us, still ? platform::pace_still_lead_us : slice_us);

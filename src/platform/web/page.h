@@ -1,19 +1,22 @@
-// The page around the game: the canvas that shows the surface, the 80x25 text screen and
-// the line for the player's problems. They are drawn in the browser's next animation frame.
+// The page around the game: the canvas that shows the frames (the surface or the 80x25 text
+// screen), the text screen's characters as text, and the line for the player's problems. They
+// are drawn in the browser's next animation frame.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
 
-// Sets the page up: the 16 colours of the text screen (8-bit red, green, blue), the PC font
-// (256 glyphs of 16 rows) and the character that each code page 437 byte shows.
-void web_page_open(const uint8_t* text_colours, const uint8_t* font, const uint32_t* glyphs);
-// Graphics mode, showing this 320x200 picture in 8-bit red, green, blue and alpha.
-void web_page_show_frame(const uint8_t* rgba);
-// Text mode, showing these 80x25 cells (a byte, a foreground, a background each) with
-// the cursor at column, row, both from 0.
-void web_page_show_text(const uint8_t* cells, int column, int row);
+// Sets the page up: the canvas that shows the frames and the text that holds the screen's characters.
+void web_page_open();
+// Shows a frame: width x height colour indexes (the 320x200 surface, or the 720x400 text screen
+// when text), rows top first, through a palette of 256 colours in 8-bit red, green, blue. Since
+// the last frame only the rows first_row to last_row changed, unless full (the palette or the
+// mode changed). The page reads both at its next animation frame: they stay where they are.
+void web_page_show_frame(const uint8_t* pixels, int width, int height, const uint8_t* palette, int full, int first_row,
+                         int last_row, int text);
+// The text screen's characters in UTF-8, its lines ending in "\n", kept in the page as text.
+void web_page_show_text(const char* utf8);
 void web_page_show_pointer(int visible);
 // Where the picture is in the page, in CSS pixels from the window's top left.
 void web_page_picture_rect(double* left, double* top, double* width, double* height);

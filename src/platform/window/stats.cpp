@@ -30,6 +30,7 @@ struct Stats {
     uint64_t key_received_us = 0;
     uint64_t key_waited_us = 0;
     uint64_t key_shown_us = 0;  // 0: no present since the take has differed from key_surface
+    bool key_compared = false;  // a present since the take was compared with key_surface
     std::vector<uint8_t> key_surface = std::vector<uint8_t>(platform::surface_size);
     struct Waiting {
         uint64_t received_us;
@@ -109,7 +110,11 @@ void stats_presented(uint64_t now_us, const uint8_t* shown_surface, bool picture
     count_seconds_to(now_us);
     ++stats.second_presents;
     if (picture_changed) stats.second_changed = true;
-    if (stats.key_undecided && stats.key_shown_us == 0 && differs(shown_surface)) stats.key_shown_us = now_us;
+    // A present whose picture did not change since the last one compared shows no more of the key's effect.
+    if (stats.key_undecided && stats.key_shown_us == 0 && (picture_changed || !stats.key_compared)) {
+        stats.key_compared = true;
+        if (differs(shown_surface)) stats.key_shown_us = now_us;
+    }
     for (const Stats::Waiting& key : stats.keys_awaiting_present) count_latency(key.received_us, key.waited_us, now_us);
     stats.keys_awaiting_present.clear();
 }
@@ -120,6 +125,7 @@ void stats_key_taken(uint64_t received_us, uint64_t waited_us, const uint8_t* su
     stats.key_received_us = received_us;
     stats.key_waited_us = waited_us;
     stats.key_shown_us = 0;
+    stats.key_compared = false;
     std::memcpy(stats.key_surface.data(), surface, stats.key_surface.size());
 }
 

@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/text_screen.h"
-#include "platform/vga_palette.h"
+#include "platform/shown_frame.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/picture.h"
 #include "platform/window/session.h"
@@ -23,8 +21,6 @@ namespace {
 using platform::pc;
 
 constexpr uint64_t default_frame_us = 1000000 / 60;
-// The VGA's cursor blinks every 16 frames of its 70 a second.
-constexpr uint64_t cursor_blink_us = 16 * 1000000 / 70;
 // SDL makes the window's pixels for whatever size the window takes, and its byte count
 // overflows for a window of 32768x32768: the window never grows beyond all the displays
 // together (nor the size it opened at), and never beyond this a side.
@@ -55,13 +51,8 @@ struct View {
     ModeView text;
     Rect picture = {0, 0, platform::surface_width, platform::surface_height};  // the shown mode's
     SDL_Surface* shadow = nullptr;  // where the picture is painted when the window's pixels are not 32-bit
-    uint32_t colours[256] = {};
-    uint32_t text_colours[256] = {};  // the 16 text colours as the window's pixels; the rest unused
-    uint8_t shown_surface[platform::surface_size] = {};
-    uint8_t shown_palette[256][3] = {};
-    platform::TextConsole shown_console = {};
-    bool shown_cursor = false;
-    uint8_t text_pixels[platform::text_screen_width * platform::text_screen_height] = {};
+    uint32_t colours[256] = {};     // the frame's palette as the window's pixels
+    platform::ShownScreen shown;
     bool repaint_all = true;
     bool pointer_shown = true;
     // On the host's monotonic clock: when the surface was last compared with the window's
@@ -133,108 +124,32 @@ bool window_within_largest() {
     return false;
 }
 
-bool cursor_lit(uint64_t now) { return now / cursor_blink_us % 2 == 0; }
-
-// The surface's changed part since the last present, or false when nothing changed.
-bool changed_region(SurfaceRegion& region) {
-    constexpr int width = platform::surface_width;
-    int top = -1, bottom = -1;
-    for (int row = 0; row < platform::surface_height; ++row)
-        if (std::memcmp(pc.surface + row * width, view.shown_surface + row * width, width) != 0) {
-            if (top < 0) top = row;
-            bottom = row;
-        }
-    if (top < 0) return false;
-    int left = width, right = -1;
-    for (int row = top; row <= bottom; ++row) {
-        const uint8_t* now = pc.surface + row * width;
-        const uint8_t* shown = view.shown_surface + row * width;
-        for (int x = 0; x < left; ++x)
-            if (now[x] != shown[x]) {
-                left = x;
-                break;
-            }
-        for (int x = width - 1; x > right; --x)
-            if (now[x] != shown[x]) {
-                right = x;
-                break;
-            }
-    }
-    region = {left, top, right, bottom};
-    return true;
-}
-
-// A present is due when the window needs repainting or a key was taken; otherwise the surface
-// is compared once a frame. Either way the window is presented at most once a frame.
+// A present is due when the window needs repainting or a key was taken; otherwise the PC's
+// picture is compared once a frame. Either way the window is presented at most once a frame.
 bool present_due(uint64_t now) {
     if (now - view.last_present_us < view.frame_us) return false;
     return view.repaint_all || view.key_taken || now - view.last_compare_us >= view.frame_us;
 }
 
-// The surface's changed part goes to the canvas; false when nothing changed. picture_changed
-// tells whether the game's picture did, not only the window.
-bool paint_graphics(SDL_Surface* canvas, bool everything, SurfaceRegion& region, Rect& painted, bool& picture_changed) {
-    bool palette_changed = std::memcmp(pc.palette, view.shown_palette, sizeof view.shown_palette) != 0;
-    bool surface_changed = std::memcmp(pc.surface, view.shown_surface, sizeof view.shown_surface) != 0;
-    picture_changed = palette_changed || surface_changed;
-    everything = everything || palette_changed;
-    region = {0, 0, platform::surface_width - 1, platform::surface_height - 1};
-    if (!everything && !(surface_changed && changed_region(region))) return false;
-    if (everything) {
-        std::memcpy(view.shown_palette, pc.palette, sizeof view.shown_palette);
+// What changed of the shown mode's frame goes to the canvas; false when nothing did.
+// picture_changed tells whether the game's picture did, not only the window or the cursor's blink.
+bool paint(SDL_Surface* canvas, const ModeView& mode, bool everything, uint64_t now, Rect& painted,
+           bool& picture_changed) {
+    const platform::Frame& frame =
+        platform::next_frame(view.shown, pc, platform::text_console, platform::cursor_lit_at(now));
+    picture_changed = frame.picture_changed;
+    everything = everything || frame.full;
+    if (!everything && !frame.changed()) return false;
+    if (everything)
         for (int i = 0; i < 256; ++i)
-            view.colours[i] = SDL_MapRGB(canvas->format, platform::palette_component_8bit(pc.palette[i][0]),
-                                         platform::palette_component_8bit(pc.palette[i][1]),
-                                         platform::palette_component_8bit(pc.palette[i][2]));
-    }
-    for (int row = region.top; row <= region.bottom; ++row)
-        std::memcpy(view.shown_surface + row * platform::surface_width, pc.surface + row * platform::surface_width,
-                    platform::surface_width);
+            view.colours[i] = SDL_MapRGB(canvas->format, frame.palette[i][0], frame.palette[i][1], frame.palette[i][2]);
+    SurfaceRegion region = {0, 0, frame.width - 1, frame.height - 1};
+    if (!everything) region = {frame.first_column, frame.first_row, frame.last_column, frame.last_row};
     int pitch = canvas->pitch / 4;
-    const Rect& picture = view.graphics.picture;
-    uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x;
-    painted = paint_picture(view.graphics.scaler, view.shown_surface, view.colours, region, origin, pitch);
-    if (session.stats) stats_presented(monotonic_us(), view.shown_surface, palette_changed || surface_changed);
-    return true;
-}
-
-// The rectangle grown to hold the cell at column, row, when that cell is on the screen.
-platform::TextCellRect with_cell(platform::TextCellRect cells, int column, int row) {
-    if (column >= platform::console_columns || row >= platform::console_rows) return cells;
-    if (cells.columns == 0) return {column, row, 1, 1};
-    int right = std::max(cells.column + cells.columns, column + 1);
-    int bottom = std::max(cells.row + cells.rows, row + 1);
-    cells.column = std::min(cells.column, column);
-    cells.row = std::min(cells.row, row);
-    return {cells.column, cells.row, right - cells.column, bottom - cells.row};
-}
-
-// The console's changed cells, and the cursor when it blinked, go to the canvas.
-bool paint_text(SDL_Surface* canvas, bool everything, uint64_t now, Rect& painted, bool& picture_changed) {
-    const platform::TextConsole& console = platform::text_console;
-    bool cursor = cursor_lit(now);
-    platform::TextCellRect cells = platform::changed_text_cells(view.shown_console, console);
-    picture_changed = cells.columns > 0;
-    if (everything) {
-        cells = platform::whole_text_screen;
-        uint8_t colours[16][3];
-        platform::text_screen_colours(colours);
-        for (int i = 0; i < 16; ++i)
-            view.text_colours[i] = SDL_MapRGB(canvas->format, colours[i][0], colours[i][1], colours[i][2]);
-    } else if (cursor != view.shown_cursor) {
-        cells = with_cell(cells, console.column, console.row);
-    }
-    if (cells.columns == 0) return false;
-    platform::render_text_screen(console, cursor, view.text_pixels, cells);
-    view.shown_console = console;
-    view.shown_cursor = cursor;
-    SurfaceRegion region = {cells.column * platform::text_cell_width, cells.row * platform::text_cell_height,
-                            (cells.column + cells.columns) * platform::text_cell_width - 1,
-                            (cells.row + cells.rows) * platform::text_cell_height - 1};
-    int pitch = canvas->pitch / 4;
-    const Rect& picture = view.text.picture;
-    uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x;
-    painted = paint_picture(view.text.scaler, view.text_pixels, view.text_colours, region, origin, pitch);
+    uint32_t* origin =
+        static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(mode.picture.y) * pitch + mode.picture.x;
+    painted = paint_picture(mode.scaler, frame.pixels, view.colours, region, origin, pitch);
+    if (session.stats && !frame.text) stats_presented(monotonic_us(), frame.pixels, frame.picture_changed);
     return true;
 }
 
@@ -325,7 +240,7 @@ uint64_t view_until_present_due(uint64_t length) {
     // The title's return ends the sleep that would pass it.
     if (view.title_back_us) length = std::min(length, view.title_back_us > now ? view.title_back_us - now : 0);
     // In the text mode the cursor's next blink is due too.
-    if (!pc.graphics_mode) length = std::min(length, cursor_blink_us - now % cursor_blink_us);
+    if (!pc.graphics_mode) length = std::min(length, platform::until_cursor_blink(now));
     if (!(view.repaint_all || view.key_taken)) return length;
     uint64_t since = now - view.last_present_us;
     return since >= view.frame_us ? 0 : std::min(length, view.frame_us - since);
@@ -359,10 +274,8 @@ bool view_present_if_changed() {
     const ModeView& mode = pc.graphics_mode ? view.graphics : view.text;
     view.picture = mode.picture;
     Rect painted = {0, 0, 0, 0};
-    SurfaceRegion region;
     bool picture_changed = false;
-    bool changed = pc.graphics_mode ? paint_graphics(canvas, everything, region, painted, picture_changed)
-                                    : paint_text(canvas, everything, now, painted, picture_changed);
+    bool changed = paint(canvas, mode, everything, now, painted, picture_changed);
     if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
     if (!changed && !everything) return false;
 
