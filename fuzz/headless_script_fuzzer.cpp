@@ -1,6 +1,7 @@
 // Any text as a script of tarvel2-headless: parsed whole twice with the same result, read a
-// line at a time with that result again, its events in time order, and an error that names
-// its line and holds no control byte.
+// line at a time with that result again, its events in time order, an error that names its
+// line and holds no control byte, and its events written back as the recorder writes them
+// reading back the same.
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -11,13 +12,17 @@
 
 namespace {
 
-bool same_events(const std::vector<platform::ScriptEvent>& a, const std::vector<platform::ScriptEvent>& b) {
+// With as_the_game_reads, a key with a character is the same key whatever its scan code,
+// which the game never reads then.
+bool same_events(const std::vector<platform::ScriptEvent>& a, const std::vector<platform::ScriptEvent>& b,
+                 bool as_the_game_reads = false) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const platform::ScriptEvent& x = a[i];
         const platform::ScriptEvent& y = b[i];
+        const bool scan_read = !as_the_game_reads || x.key.character == 0;
         if (x.time_us != y.time_us || x.kind != y.kind || x.key.character != y.key.character ||
-            x.key.scan != y.key.scan || x.mouse.x != y.mouse.x || x.mouse.y != y.mouse.y ||
+            (scan_read && x.key.scan != y.key.scan) || x.mouse.x != y.mouse.x || x.mouse.y != y.mouse.y ||
             x.mouse.buttons != y.mouse.buttons || x.dump_name != y.dump_name)
             return false;
     }
@@ -61,5 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!first_error.empty()) fuzz::fault("a script that parsed has an error: " + first_error);
     for (size_t i = 1; i < first.events.size(); ++i)
         if (first.events[i].time_us < first.events[i - 1].time_us) fuzz::fault("the events are not in time order");
+
+    std::string written;
+    uint64_t written_us = 0;
+    for (const platform::ScriptEvent& event : first.events) {
+        if (event.time_us > written_us) written += platform::script_wait_line((event.time_us - written_us) / 1000) + "\n";
+        written_us = event.time_us;
+        written += platform::script_line(event) + "\n";
+    }
+    platform::Script again;
+    std::string again_error;
+    if (!platform::parse_script(written, again, again_error) || !same_events(again.events, first.events, true))
+        fuzz::fault("the events written as the recorder writes them read back otherwise: " + again_error);
     return 0;
 }

@@ -1,7 +1,12 @@
 // Any file named highscor.dat: loaded as the start-up report loads it, shown as the menu
 // shows the table, then, when the input is long enough to carry a result after its 200
 // bytes, a lost game's name entry and save. The table must hold the file's bytes, the
-// load must leave the file alone, and the save must write exactly the table.
+// load must leave the file alone, and the save must write exactly the table. Three inputs
+// of one byte stand for what is not a file of scores: "?" no file at all, "/" a directory
+// and "|" a pipe of that name.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,12 +37,36 @@ void check_table_holds(const uint8_t* data, size_t size) {
         fuzz::fault("the table is not the file's first 200 bytes (zeros after a short file)");
 }
 
+// No file, a directory or a pipe: the table is the default one, the start-up report goes
+// on, and a save writes a new file only where there was none.
+bool load_from_no_file(uint8_t form) {
+    if (form != '?' && form != '/' && form != '|') return false;
+    // A first start without a file writes the default table, which every later case must give.
+    unlink("highscor.dat");
+    load_high_scores(0);
+    const HighScoreTable defaults = high_scores;
+    unlink("highscor.dat");
+    if (form == '/') mkdir("highscor.dat", 0755);
+    if (form == '|') mkfifo("highscor.dat", 0644);
+    high_scores = {};
+    load_high_scores(1);
+    if (std::memcmp(high_scores.data(), defaults.data(), table_size) != 0) fuzz::fault("what is no file of scores did not give the default table");
+    save_high_scores();
+    struct stat status;
+    bool regular = stat("highscor.dat", &status) == 0 && S_ISREG(status.st_mode);
+    if (regular != (form == '?')) fuzz::fault("the save replaced what was not a file of scores, or made none");
+    if (regular ? unlink("highscor.dat") != 0 : form == '/' ? rmdir("highscor.dat") != 0 : unlink("highscor.dat") != 0)
+        fuzz::fault("cannot clear the scratch directory");
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InScratch scratch;
     ready_pictures();
     fuzz::fresh_machine();
+    if (size == 1 && load_from_no_file(data[0])) return 0;
     fuzz::write_file("highscor.dat", data, size);
     // The table is loaded in text mode and shown in graphics mode.
 

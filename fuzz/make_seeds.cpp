@@ -133,6 +133,10 @@ void score_seeds() {
     Bytes longer = table;
     longer.push_back(0x55);
     seed("high_scores", "201.dat", longer);
+    // What is no file of scores: none at all, a directory, a pipe.
+    seed("high_scores", "no-file.dat", Bytes{'?'});
+    seed("high_scores", "directory.dat", Bytes{'/'});
+    seed("high_scores", "pipe.dat", Bytes{'|'});
     // A result after the table: 800000 points at level 17, a tie with the tenth entry, and one
     // point more, which takes the tenth place.
     Bytes result = table;
