@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
@@ -14,6 +13,7 @@
 #include "platform/host_loop.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
+#include "platform/script_player.h"
 #include "platform/png_file.h"
 #include "platform/text_console.h"
 #include "shell/program.h"
@@ -26,14 +26,8 @@ namespace {
 
 struct Machine {
     Options options;
-    std::vector<platform::ScriptEvent> events;  // read and not given to the loop yet
-    size_t next_event = 0;
-    platform::ScriptReader* reader = nullptr;  // the rest of the script, read as machine time reaches it
-    std::vector<std::string> dump_names;  // of the dumps on their way, by their request
-    uint64_t clock_us = 0;                // the virtual host clock
-    // A bad line read ahead of its time: it stops the run when the run reaches it.
-    std::optional<uint64_t> bad_line_us;
-    std::string bad_line_why;
+    platform::ScriptPlayer script;
+    uint64_t clock_us = 0;  // the virtual host clock
     std::string stdout_text;
     std::string stderr_text;
     bool dump_failed = false;
@@ -48,38 +42,6 @@ struct BadScript {
 
 uint64_t limit_us() { return machine.options.limit_ms * 1000; }
 
-bool event_waiting() { return machine.next_event < machine.events.size(); }
-
-// Reads the script on, while every event read has been given to the loop, up to the first
-// line whose time is past the limit: a run holds no more of its script than that.
-void read_script() {
-    platform::ScriptReader* reader = machine.reader;
-    while (reader && !machine.bad_line_us && !event_waiting() && !reader->ended() && reader->time_us() <= limit_us()) {
-        machine.events.clear();
-        machine.next_event = 0;
-        if (!reader->read_line(machine.events) && !reader->error().empty()) {
-            machine.bad_line_us = reader->time_us();
-            machine.bad_line_why = reader->error();
-        }
-    }
-}
-
-// The script's next events, up to the limit, on their way to the PC.
-void give_events() {
-    read_script();
-    for (; event_waiting() && machine.events[machine.next_event].time_us <= limit_us(); ++machine.next_event) {
-        const platform::ScriptEvent& event = machine.events[machine.next_event];
-        platform::Arrival arrival{event.time_us, platform::ArrivalKind::key, event.key, event.mouse, 0, 0};
-        if (event.kind == platform::ScriptEventKind::mouse) arrival.kind = platform::ArrivalKind::mouse;
-        if (event.kind == platform::ScriptEventKind::dump) {
-            arrival.kind = platform::ArrivalKind::request;
-            arrival.request = static_cast<int>(machine.dump_names.size());
-            machine.dump_names.push_back(event.dump_name);
-        }
-        platform::arrive_at(arrival);
-    }
-}
-
 [[noreturn]] void stop_at_the_limit() {
     pc.now_us = limit_us();
     throw Stop{status_time_limit,
@@ -88,12 +50,8 @@ void give_events() {
 
 void load(const Options& options, std::vector<platform::ScriptEvent> events, platform::ScriptReader* reader) {
     machine.options = options;
-    machine.events = std::move(events);
-    machine.next_event = 0;
-    machine.reader = reader;
-    machine.dump_names.clear();
+    platform::script_player_start(machine.script, std::move(events), reader, limit_us());
     machine.clock_us = 0;
-    machine.bad_line_us.reset();
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     machine.dump_failed = false;
@@ -103,7 +61,7 @@ void boot() {
     platform::pc_start(machine.options.equipment, machine.options.hundredths);
     reset_program_state();
     platform::loop_start();
-    give_events();
+    platform::script_player_give(machine.script);
     platform::deliver_due_arrivals();
     host::check_way_out();
 }
@@ -123,13 +81,13 @@ int run_loaded() {
         // The script did not say what the run was to do from its bad line on: no final screen.
         std::fflush(stdout);
         std::fprintf(stderr, "tarvel2-headless: script %s\n", bad.why.c_str());
-        machine.reader = nullptr;
+        machine.script.reader = nullptr;
         reset_program_state();
         return status_bad_script;
     }
     std::fflush(stdout);
     dump("final");
-    machine.reader = nullptr;
+    machine.script.reader = nullptr;
     reset_program_state();
     return status;
 }
@@ -225,24 +183,25 @@ void look() {}
 bool ending() { return false; }
 
 void check_way_out() {
-    if (machine.bad_line_us && pc.now_us >= *machine.bad_line_us) throw headless::BadScript{machine.bad_line_why};
+    const platform::ScriptPlayer& script = machine.script;
+    if (script.bad_line_us && pc.now_us >= *script.bad_line_us) throw headless::BadScript{script.bad_line_why};
     if (pc.now_us > headless::limit_us()) headless::stop_at_the_limit();
 }
 
 void delivered(const platform::Arrival& arrival) {
     if (arrival.kind == platform::ArrivalKind::request)
-        headless::dump(machine.dump_names[static_cast<size_t>(arrival.request)]);
+        headless::dump(platform::script_player_dump_name(arrival.request));
 }
 
-void arrivals_wanted() { headless::give_events(); }
+void arrivals_wanted() { platform::script_player_give(machine.script); }
 
 // A key that no script will send: the run is stopped, at the limit when the script goes on
 // beyond it.
 void waiting_for_key() {
-    headless::give_events();
+    platform::script_player_give(machine.script);
     if (platform::arrivals_waiting()) return;
-    if (machine.bad_line_us) throw headless::BadScript{machine.bad_line_why};
-    if (headless::event_waiting() || (machine.reader && !machine.reader->ended())) headless::stop_at_the_limit();
+    if (machine.script.bad_line_us) throw headless::BadScript{machine.script.bad_line_why};
+    if (platform::script_player_goes_on(machine.script)) headless::stop_at_the_limit();
     throw headless::Stop{headless::status_no_more_keys, "the program waits for a key and the script has no more"};
 }
 

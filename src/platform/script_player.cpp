@@ -1,0 +1,68 @@
+#include "platform/script_player.h"
+
+#include <map>
+
+#include "platform/host_loop.h"
+
+namespace platform {
+
+namespace {
+
+// The names of the dumps on their way, by their request's number.
+std::map<int, std::string> dump_names;
+int next_request = 0;
+
+bool event_waiting(const ScriptPlayer& player) { return player.next_event < player.events.size(); }
+
+// Reads the script on, while every event read has been given to the loop, up to the first
+// line whose time is past the limit.
+void read_on(ScriptPlayer& player) {
+    ScriptReader* reader = player.reader;
+    while (reader && !player.bad_line_us && !event_waiting(player) && !reader->ended() &&
+           reader->time_us() <= player.limit_us) {
+        player.events.clear();
+        player.next_event = 0;
+        if (!reader->read_line(player.events) && !reader->error().empty()) {
+            player.bad_line_us = reader->time_us();
+            player.bad_line_why = reader->error();
+        }
+    }
+}
+
+}  // namespace
+
+void script_player_start(ScriptPlayer& player, std::vector<ScriptEvent> events, ScriptReader* reader,
+                         uint64_t limit_us) {
+    player = {reader, std::move(events), 0, limit_us, std::nullopt, ""};
+    dump_names.clear();
+    next_request = 0;
+}
+
+void script_player_give(ScriptPlayer& player) {
+    read_on(player);
+    for (; event_waiting(player) && player.events[player.next_event].time_us <= player.limit_us; ++player.next_event) {
+        const ScriptEvent& event = player.events[player.next_event];
+        Arrival arrival{event.time_us, ArrivalKind::key, event.key, event.mouse, 0, 0};
+        if (event.kind == ScriptEventKind::mouse) arrival.kind = ArrivalKind::mouse;
+        if (event.kind == ScriptEventKind::dump) {
+            arrival.kind = ArrivalKind::request;
+            arrival.request = next_request++;
+            dump_names[arrival.request] = event.dump_name;
+        }
+        arrive_at(arrival);
+    }
+}
+
+std::string script_player_dump_name(int request) {
+    auto found = dump_names.find(request);
+    if (found == dump_names.end()) return "";
+    std::string name = found->second;
+    dump_names.erase(found);
+    return name;
+}
+
+bool script_player_goes_on(const ScriptPlayer& player) {
+    return event_waiting(player) || (player.reader && !player.reader->ended());
+}
+
+}  // namespace platform
