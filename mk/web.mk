@@ -43,4 +43,4 @@ test-web:
 	done; \
 	$(MAKE) --no-print-directory web && \
 	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund && \
-	TARVEL_WEB_BUILD=$(abspath $(WEB_DIR)) node --test
+	TARVEL_WEB_BUILD=$(abspath $(WEB_DIR)) TARVEL_HEADLESS=$(abspath $(TEST_DIR))/tarvel2-headless node --test

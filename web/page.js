@@ -222,6 +222,28 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A script the page is given to play instead of the player (window.TarvelScript: its text,
+  // and the hundredths and equipment word of the machine it was made on), as UTF-8 that the
+  // program frees; 0 when there is none.
+  web_page_script__deps: ['$stringToNewUTF8'],
+  web_page_script: function(hundredths, equipment) {
+    var script = window.TarvelScript;
+    if (!script || typeof script.text !== 'string') return 0;
+    HEAP32[hundredths >> 2] = script.hundredths | 0;
+    HEAP32[equipment >> 2] = script.equipment === undefined ? 0x22 : script.equipment | 0;
+    return stringToNewUTF8(script.text);
+  },
+
+  // A script's dump: the screen as the page shows it now, kept by its name for whoever
+  // gave the script (window.TarvelDumps).
+  web_page_dump__deps: ['$TarvelPage'],
+  web_page_dump: function(name) {
+    var P = TarvelPage;
+    P.animationFrame();
+    window.TarvelDumps = window.TarvelDumps || {};
+    window.TarvelDumps[UTF8ToString(name)] = { mode: P.mode, text: P.text.textContent, picture: P.canvas.toDataURL() };
+  },
+
   web_page_end: function(status) {
     document.body.dataset.ended = String(status);
   },

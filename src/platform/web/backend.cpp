@@ -4,10 +4,16 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <sys/time.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <sys/time.h>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -15,6 +21,7 @@
 #include "platform/host_loop.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
+#include "platform/script_player.h"
 #include "platform/shown_frame.h"
 #include "platform/text_console.h"
 #include "platform/web/files.h"
@@ -35,6 +42,11 @@ constexpr double longest_run_ms = 50;
 struct Page {
     platform::MouseState last_mouse;  // as last given to the loop
     double last_yield_ms;
+
+    // A script the page plays instead of the player, as the headless runner would.
+    std::istringstream script_text;
+    std::optional<platform::ScriptReader> script_reader;
+    platform::ScriptPlayer script;
 
     // What the page was last given to show, to tell what changed since; the page reads its
     // frame from here.
@@ -78,7 +90,10 @@ void yield(uint64_t ms) {
     page.last_yield_ms = emscripten_get_now();
 }
 
+bool scripted() { return page.script_reader.has_value(); }
+
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (scripted()) return EM_FALSE;
     platform::Key key{};
     web::KeyUse use = web::key_for_event(*event, key);
     if (use == web::KeyUse::none) return EM_FALSE;
@@ -90,6 +105,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
 // surface), the column doubled into driver units. The browser gives a tap's move, press and
 // release at once, while the game sleeps.
 EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
+    if (scripted()) return EM_FALSE;
     double left = 0, top = 0, width = 0, height = 0;
     web_page_picture_rect(&left, &top, &width, &height);
     platform::MouseState mouse = page.last_mouse;
@@ -114,14 +130,28 @@ void open_page() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
 }
 
-// A coprocessor, 80x25 colour, and a game port when a game controller is attached.
+// A coprocessor, 80x25 colour, and a game port when a game controller is attached; or the
+// machine a script the page is given was made on, whose events then take the player's place.
 void start_machine() {
-    timeval time_of_day{};
-    gettimeofday(&time_of_day, nullptr);
-    platform::pc_start(static_cast<uint16_t>(0x0022 | (web_page_game_port() ? 0x1000 : 0)),
-                       static_cast<int>(time_of_day.tv_usec / 10000));
+    int hundredths = 0;
+    int equipment = 0;
+    if (char* script = web_page_script(&hundredths, &equipment)) {
+        page.script_text.str(script);
+        std::free(script);
+        page.script_reader.emplace(page.script_text);
+        platform::pc_start(static_cast<uint16_t>(equipment), std::clamp(hundredths, 0, 99));
+    } else {
+        timeval time_of_day{};
+        gettimeofday(&time_of_day, nullptr);
+        platform::pc_start(static_cast<uint16_t>(0x0022 | (web_page_game_port() ? 0x1000 : 0)),
+                           static_cast<int>(time_of_day.tv_usec / 10000));
+    }
     web_page_show_pointer(0);
     platform::loop_start();
+    if (scripted()) {
+        platform::script_player_start(page.script, {}, &*page.script_reader, UINT64_MAX);
+        platform::script_player_give(page.script);
+    }
     page.last_yield_ms = emscripten_get_now();
 }
 
@@ -162,11 +192,24 @@ void look() { yield(0); }
 
 bool ending() { return false; }
 
-void check_way_out() {}
+// A bad line of a script ends its play there; the page goes on as the player's.
+void check_way_out() {
+    const platform::ScriptPlayer& script = page.script;
+    if (!script.bad_line_us || pc.now_us < *script.bad_line_us) return;
+    backend::report_problem(("the script stops at its " + script.bad_line_why).c_str());
+    page.script = {};
+    page.script_reader.reset();
+}
 
-void delivered(const platform::Arrival&) {}
+void delivered(const platform::Arrival& arrival) {
+    if (arrival.kind != platform::ArrivalKind::request) return;
+    show_frame();
+    web_page_dump(platform::script_player_dump_name(arrival.request).c_str());
+}
 
-void arrivals_wanted() {}
+void arrivals_wanted() {
+    if (scripted()) platform::script_player_give(page.script);
+}
 
 void waiting_for_key() {}
 

@@ -26,6 +26,11 @@ void web_page_problem(const char* utf8);
 void web_page_wait(int ms);
 // The program has ended with this status: the page stops taking the game's keys.
 void web_page_end(int status);
+// The script the page is given to play, with its machine's hundredths and equipment word;
+// nullptr when there is none. The caller frees it.
+char* web_page_script(int* hundredths, int* equipment);
+// The screen as the page shows it now, kept under the dump's name.
+void web_page_dump(const char* name);
 // Is a game controller attached?
 int web_page_game_port();
 }
