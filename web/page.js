@@ -177,8 +177,9 @@ mergeInto(LibraryManager.library, {
       P.colours.push([HEAPU8[c], HEAPU8[c + 1], HEAPU8[c + 2]]);
     }
     P.font = HEAPU8.slice(font, font + 256 * 16);
-    // Input, and a tab shown again, end the game's sleep once the event has been taken.
-    ['keydown', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend'].forEach(function(type) {
+    // Input, and a tab shown again, end the game's sleep once the event has been taken; the
+    // page's own input (pads, touch controls) tells the game with a tarvelinput event.
+    ['keydown', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend', 'tarvelinput'].forEach(function(type) {
       window.addEventListener(type, P.wakeGame, true);
     });
     document.addEventListener('visibilitychange', P.wakeGame);
