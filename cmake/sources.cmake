@@ -32,6 +32,9 @@ set(TARVEL_GAME_SOURCES
 set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pc.cpp
   ${TARVEL_ROOT}/src/platform/pc_keys.cpp
+  ${TARVEL_ROOT}/src/platform/host_keys.cpp
+  ${TARVEL_ROOT}/src/platform/pad_keys.cpp
+  ${TARVEL_ROOT}/src/platform/pointer_position.cpp
   ${TARVEL_ROOT}/src/platform/pace.cpp
   ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/session_script.cpp

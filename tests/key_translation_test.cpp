@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "platform/window/key_translation.h"
 
 using window::KeyEffect;
@@ -43,7 +40,7 @@ TEST(KeyTranslation, KeysWithACharacterLeaveItToTheTextSoOnePressIsOneKey) {
     };
     const Key keys[] = {{SDL_SCANCODE_A, SDLK_a},         {SDL_SCANCODE_Q, SDLK_a},    {SDL_SCANCODE_2, 0xE9},
                         {SDL_SCANCODE_SPACE, SDLK_SPACE}, {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS},
-                        {SDL_SCANCODE_KP_8, SDLK_KP_8},   {SDL_SCANCODE_MINUS, SDLK_MINUS}};
+                        {SDL_SCANCODE_MINUS, SDLK_MINUS}};
     for (const auto& [scancode, keycode] : keys) {
         SCOPED_TRACE(SDL_GetScancodeName(scancode));
         for (uint16_t modifiers : {KMOD_NONE, KMOD_LSHIFT, KMOD_NUM, KMOD_RALT}) {
@@ -95,36 +92,35 @@ TEST(KeyTranslation, HeldKeysRepeatAsTheTypematicDid) {
     EXPECT_EQ(repeat.key.scan, 75);
 }
 
-std::vector<int> text_bytes(const std::string& utf8) {
-    std::vector<int> bytes;
-    for (platform::Key key : window::keys_for_text(utf8)) {
-        EXPECT_EQ(key.scan, 0);
-        bytes.push_back(key.character);
-    }
-    return bytes;
-}
-
-TEST(KeyTranslation, TextBecomesCodePage437OneKeyACharacter) {
+// The keypad as on the PC: with Num Lock on its digits and point type characters, which come as
+// text; with it off they are the keys of their second labels.
+TEST(KeyTranslation, TheKeypadGivesItsNavigationKeysWithNumLockOff) {
     struct Case {
-        const char* text;
-        std::vector<int> bytes;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        uint8_t scan;  // with Num Lock off; 0: no key
     };
     const Case cases[] = {
-        {"q", {'q'}},
-        {"+", {'+'}},
-        {"é", {0x82}},
-        {"àçè", {0x85, 0x87, 0x8A}},
-        {"ß", {0xE1}},
-        {"½°", {0xAB, 0xF8}},
-        {"€", {}},                  // no code page 437 byte: dropped
-        {"a€b", {'a', 'b'}},
-        {"\xC3", {}},               // a cut sequence gives nothing
-        {"", {}},
+        {SDL_SCANCODE_KP_8, SDLK_KP_8, 72},      {SDL_SCANCODE_KP_4, SDLK_KP_4, 75},
+        {SDL_SCANCODE_KP_6, SDLK_KP_6, 77},      {SDL_SCANCODE_KP_2, SDLK_KP_2, 80},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, 71},      {SDL_SCANCODE_KP_9, SDLK_KP_9, 73},
+        {SDL_SCANCODE_KP_1, SDLK_KP_1, 79},      {SDL_SCANCODE_KP_3, SDLK_KP_3, 81},
+        {SDL_SCANCODE_KP_0, SDLK_KP_0, 82},      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 83},
+        {SDL_SCANCODE_KP_5, SDLK_KP_5, 0},       {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(text_bytes(c.text), c.bytes);
+        SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
+        KeyEffect off = window::translate_key_down(c.scancode, c.keycode, KMOD_NONE, false);
+        EXPECT_EQ(off.gives_key, c.scan != 0);
+        if (off.gives_key) {
+            EXPECT_EQ(off.key.character, 0);
+            EXPECT_EQ(off.key.scan, c.scan);
+        }
+        EXPECT_FALSE(window::translate_key_down(c.scancode, c.keycode, KMOD_NUM, false).gives_key);
+        EXPECT_FALSE(window::translate_key_down(c.scancode, c.keycode, KMOD_NUM | KMOD_LSHIFT, false).gives_key);
     }
+    // Enter on the keypad is Enter either way.
+    EXPECT_EQ(window::translate_key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, false).key.character, 13);
 }
 
 }  // namespace

@@ -62,24 +62,6 @@ TEST(WindowLayout, ThePictureKeepsItsShapeCentredBetweenBars) {
     }
 }
 
-TEST(WindowLayout, TheMouseMapsThroughThePictureToDriverUnitsAndIsHeldToIt) {
-    const Rect picture{100, 0, 800, 600};  // 1000x600 window, bars of 100 each side
-    struct Case {
-        int x, y;
-        int driver_x, driver_y;
-    };
-    const Case cases[] = {
-        {100, 0, 0, 0},        {899, 599, 638, 199},  {101, 2, 0, 0},     {103, 3, 2, 1},
-        {500, 300, 320, 100},  {0, 300, 0, 100},      {999, -20, 638, 0}, {-5, 700, 0, 199},
-    };
-    for (const auto& c : cases) {
-        platform::MouseState state = window::driver_position(picture, c.x, c.y, 3);
-        EXPECT_EQ(state.x, c.driver_x) << c.x << "," << c.y;
-        EXPECT_EQ(state.y, c.driver_y) << c.x << "," << c.y;
-        EXPECT_EQ(state.buttons, 3);
-    }
-}
-
 TEST(WindowPicture, AWholeMultipleIsPlainNearestSampling) {
     window::ScaleAxis axis = window::make_scale_axis(320, 960);
     for (int o = 0; o < 960; ++o) {

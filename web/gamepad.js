@@ -1,19 +1,10 @@
-// Game pads (the browser's standard mapping): what each pad holds becomes the game's keys,
-// held and repeated as a finger on the touch controls holds them. The pads are read once
+// Game pads (the browser's standard mapping): what each pad holds goes to the game as it
+// changes, which turns it into keys and repeats the held directions. The pads are read once
 // an animation frame, and only while one is connected.
-//
-// The page cannot tell the menu from a game (both are the same kind of picture), so each
-// button sends one key that means nothing where it is not meant: X's "n" and Y's "h" are
-// the menu's new game and scores and nothing in a game; Start's "p" pauses a game and is
-// nothing in the menu; A's up arrow turns the piece, and in the menu, as the keyboard's up
-// arrow, opens the scores at the next key (its second byte is an "H").
 (function() {
   if (!navigator.getGamepads) return;
 
-  var STICK = 0.5;  // how far the stick leans before it counts as a direction
-  var buttonKeys = [[0, 'turn'], [1, 'down'], [2, 'newGame'], [3, 'scores'], [8, 'escape'], [9, 'pause'],
-                    [12, 'turn'], [13, 'down'], [14, 'left'], [15, 'right']];
-  var held = {};  // pad index -> the set of key names it holds
+  var held = {};  // pad index -> what it last held, as handed over
   var polling = false;
 
   function pads() {
@@ -28,23 +19,19 @@
     return !!button && (typeof button === 'object' ? button.pressed : button > 0.5);
   }
 
-  function keysOf(pad) {
-    var now = new Set();
-    buttonKeys.forEach(function(entry) {
-      if (pressed(pad.buttons[entry[0]])) now.add(entry[1]);
-    });
-    var x = pad.axes[0] || 0, y = pad.axes[1] || 0;
-    if (x < -STICK) now.add('left');
-    if (x > STICK) now.add('right');
-    if (y > STICK) now.add('down');
-    return now;
+  function stateOf(pad) {
+    var buttons = 0;
+    for (var i = 0; i < Math.min(pad.buttons.length, 32); ++i)
+      if (pressed(pad.buttons[i])) buttons |= 1 << i;
+    return { buttons: buttons >>> 0, x: pad.axes[0] || 0, y: pad.axes[1] || 0 };
   }
 
   function update(index, now) {
-    var before = held[index] || new Set();
-    before.forEach(function(name) { if (!now.has(name)) TarvelKeys.release(name); });
-    now.forEach(function(name) { if (!before.has(name)) TarvelKeys.press(name); });
-    if (now.size) held[index] = now;
+    var before = held[index];
+    if (before && before.buttons === now.buttons && before.x === now.x && before.y === now.y) return;
+    if (!before && !now.buttons && !now.x && !now.y) return;
+    TarvelKeys.hold(Number(index), now.buttons, now.x, now.y);
+    if (now.buttons || now.x || now.y) held[index] = now;
     else delete held[index];
   }
 
@@ -52,9 +39,9 @@
     var connected = pads(), seen = {};
     connected.forEach(function(pad) {
       seen[pad.index] = true;
-      update(pad.index, keysOf(pad));
+      update(pad.index, stateOf(pad));
     });
-    Object.keys(held).forEach(function(index) { if (!seen[index]) update(index, new Set()); });
+    Object.keys(held).forEach(function(index) { if (!seen[index]) update(index, { buttons: 0, x: 0, y: 0 }); });
     polling = connected.length > 0;
     if (polling) requestAnimationFrame(frame);
   }

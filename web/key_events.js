@@ -1,54 +1,39 @@
-// The game's keys as the touch controls and the game pads send them: keydown events on the
-// window, which the game takes exactly as typed keys. A held key repeats as the PC's
-// keyboard did: the first repeat after 250 ms, then about 30 a second.
+// The page's own input, handed to the game as it comes: the keys that the touch keyboard types,
+// as keydown events on the window that the game takes as typed keys, and what the game pads and
+// the touch controls hold, which the game turns into keys and repeats. Whatever one of them
+// types wakes the game.
 var TarvelKeys = (function() {
-  var FIRST_REPEAT_MS = 250, REPEAT_MS = 33;
+  var TOUCH = -1;  // the touch controls' number among the pads
+  var timer = 0;
 
-  var keys = {
-    left: { key: 'ArrowLeft', code: 'ArrowLeft', repeats: true },
-    right: { key: 'ArrowRight', code: 'ArrowRight', repeats: true },
-    down: { key: 'ArrowDown', code: 'ArrowDown', repeats: true },
-    turn: { key: 'ArrowUp', code: 'ArrowUp' },
-    pause: { key: 'p', code: 'KeyP' },
-    escape: { key: 'Escape', code: 'Escape' },
-    newGame: { key: 'n', code: 'KeyN' },
-    scores: { key: 'h', code: 'KeyH' },
-    enter: { key: 'Enter', code: 'Enter' },
-    backspace: { key: 'Backspace', code: 'Backspace' },
+  function send(type, key, code) {
+    window.dispatchEvent(new KeyboardEvent(type, { key: key, code: code, bubbles: true, cancelable: true }));
+  }
+
+  // The game takes what is held once it runs, and no more once it has ended.
+  function running() {
+    return typeof Module !== 'undefined' && Module.calledRun && document.body.dataset.ended === undefined;
+  }
+
+  function typed(count) {
+    if (count > 0) window.dispatchEvent(new Event('tarvelinput'));
+    clearTimeout(timer);
+    var ms = Module._web_pad_next_repeat_ms();
+    if (ms >= 0) timer = setTimeout(function() { if (running()) typed(Module._web_pad_repeats()); }, ms);
+  }
+
+  // A pad (its number, or TOUCH) holds these buttons (a bit for each of the standard layout's)
+  // and leans its left stick so (-1 to 1); a pad gone holds nothing.
+  function hold(pad, buttons, x, y) {
+    if (running()) typed(Module._web_pad_holds(pad, buttons, x, y));
+  }
+
+  return {
+    TOUCH: TOUCH,
+    hold: hold,
+    // A key pressed and let go, by its value and its place.
+    tap: function(key, code) { send('keydown', key, code); send('keyup', key, code); },
+    // A character, as a key with no place on the keyboard (the name entry's letters).
+    type: function(character) { send('keydown', character, ''); send('keyup', character, ''); },
   };
-
-  // How many controls hold each key (a finger and a pad may hold the same one), and its
-  // repeat timer.
-  var holds = {}, timers = {};
-
-  function send(type, key, code, repeat) {
-    window.dispatchEvent(new KeyboardEvent(type, { key: key, code: code, repeat: !!repeat, bubbles: true, cancelable: true }));
-  }
-
-  function press(name) {
-    var k = keys[name];
-    holds[name] = (holds[name] || 0) + 1;
-    if (holds[name] > 1) return;
-    send('keydown', k.key, k.code, false);
-    if (!k.repeats) return;
-    timers[name] = setTimeout(function again() {
-      send('keydown', k.key, k.code, true);
-      timers[name] = setTimeout(again, REPEAT_MS);
-    }, FIRST_REPEAT_MS);
-  }
-
-  function release(name) {
-    if (!holds[name]) return;
-    if (--holds[name] > 0) return;
-    clearTimeout(timers[name]);
-    send('keyup', keys[name].key, keys[name].code, false);
-  }
-
-  // A character, as a key with no place on the keyboard (the name entry's letters).
-  function type(character) {
-    send('keydown', character, '', false);
-    send('keyup', character, '', false);
-  }
-
-  return { press: press, release: release, type: type, tap: function(name) { press(name); release(name); } };
 })();

@@ -159,8 +159,9 @@ mergeInto(LibraryManager.library, {
     P.picture.width = 720;
     P.picture.height = 400;
     P.pictureContext = P.picture.getContext('2d');
-    // Input, and a tab shown again, end the game's sleep once the event has been taken.
-    ['keydown', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend'].forEach(function(type) {
+    // Input, and a tab shown again, end the game's sleep once the event has been taken; the
+    // page's own input (pads, touch controls) tells the game with a tarvelinput event.
+    ['keydown', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend', 'tarvelinput'].forEach(function(type) {
       window.addEventListener(type, P.wakeGame, true);
     });
     document.addEventListener('visibilitychange', P.wakeGame);

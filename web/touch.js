@@ -15,6 +15,18 @@
   if (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) show();
   window.addEventListener('touchstart', show, { passive: true, once: true });
 
+  // The touch controls are a pad of their own: each button is the standard layout's button of
+  // the same use, and the game turns what they hold into keys as it does a pad's.
+  var PAD_BUTTONS = { turn: 12, down: 13, left: 14, right: 15, escape: 8, pause: 9 };
+  var holding = 0;
+  function touchHolds(name, held) {
+    var bit = 1 << PAD_BUTTONS[name];
+    var now = held ? holding | bit : holding & ~bit;
+    if (now === holding) return;
+    holding = now;
+    TarvelKeys.hold(TarvelKeys.TOUCH, holding, 0, 0);
+  }
+
   // A finger on a button holds its key until it leaves the screen. The browser makes no
   // mouse events of it: a tap beside the picture would otherwise reach the menu as a click
   // at the picture's edge.
@@ -26,12 +38,12 @@
       fingers.add(event.pointerId);
       button.setPointerCapture(event.pointerId);
       button.classList.add('held');
-      TarvelKeys.press(button.dataset.key);
+      touchHolds(button.dataset.key, true);
     });
     var lift = function(event) {
       if (!fingers.delete(event.pointerId)) return;
       if (fingers.size === 0) button.classList.remove('held');
-      TarvelKeys.release(button.dataset.key);
+      touchHolds(button.dataset.key, fingers.size > 0);
     };
     button.addEventListener('pointerup', lift);
     button.addEventListener('pointercancel', lift);
@@ -59,7 +71,7 @@
     // A word the keyboard is still composing goes on when it is done.
     if (event.isComposing) return;
     if (event.inputType === 'deleteContentBackward') {
-      TarvelKeys.tap('backspace');
+      TarvelKeys.tap('Backspace', 'Backspace');
     } else {
       var typed = event.data !== null && event.data !== undefined ? event.data : field.value.slice(RESTING.length);
       for (var character of typed) TarvelKeys.type(character);
@@ -73,6 +85,6 @@
   // Enter that came as text rather than as a key the game took submits the form.
   document.getElementById('typing-form').addEventListener('submit', function(event) {
     event.preventDefault();
-    TarvelKeys.tap('enter');
+    TarvelKeys.tap('Enter', 'Enter');
   });
 })();

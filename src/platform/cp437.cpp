@@ -75,8 +75,8 @@ std::string cp437_to_host_text(const char* bytes, size_t count) {
     return text;
 }
 
-std::string utf8_to_cp437(std::string_view text) {
-    std::string out;
+std::u32string utf8_to_unicode(std::string_view text) {
+    std::u32string out;
     size_t i = 0;
     while (i < text.size()) {
         auto lead = static_cast<uint8_t>(text[i]);
@@ -97,6 +97,14 @@ std::string utf8_to_cp437(std::string_view text) {
             continue;
         }
         i += extra + 1;
+        out += c;
+    }
+    return out;
+}
+
+std::string utf8_to_cp437(std::string_view text) {
+    std::string out;
+    for (char32_t c : utf8_to_unicode(text)) {
         int byte = unicode_to_cp437(c);
         if (byte >= 0) out += static_cast<char>(byte);
     }

@@ -19,6 +19,8 @@ void append_utf8(std::string& out, char32_t character);
 std::string cp437_to_utf8(std::string_view bytes);
 // Bytes as the host's standard output takes them: UTF-8, with "\n" line ends.
 std::string cp437_to_host_text(const char* bytes, size_t count);
+// UTF-8 text as its characters; stray and cut bytes are dropped.
+std::u32string utf8_to_unicode(std::string_view text);
 // UTF-8 text to code page 437 bytes; characters without a byte are dropped.
 std::string utf8_to_cp437(std::string_view text);
 

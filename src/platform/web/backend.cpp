@@ -7,20 +7,22 @@
 #include <sys/time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/host_loop.h"
 #include "platform/pace.h"
+#include "platform/pad_keys.h"
 #include "platform/pc.h"
+#include "platform/pointer_position.h"
 #include "platform/script_player.h"
 #include "platform/shown_frame.h"
 #include "platform/text_console.h"
@@ -101,24 +103,27 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
 }
 
-// The pointer's place on the picture, as the surface pixel under it (clamped to the
-// surface), the column doubled into driver units. The browser gives a tap's move, press and
-// release at once, while the game sleeps.
+// The pointer's place on the picture, through the rule every host shares. The browser gives a
+// tap's move, press and release at once, while the game sleeps.
 EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
     if (scripted()) return EM_FALSE;
-    double left = 0, top = 0, width = 0, height = 0;
-    web_page_picture_rect(&left, &top, &width, &height);
+    platform::PictureRect picture{};
+    web_page_picture_rect(&picture.left, &picture.top, &picture.width, &picture.height);
     platform::MouseState mouse = page.last_mouse;
     mouse.buttons = static_cast<uint8_t>(event->buttons & 3);
-    if (width > 0 && height > 0) {
-        int x = static_cast<int>(std::floor((event->clientX - left) * platform::surface_width / width));
-        int y = static_cast<int>(std::floor((event->clientY - top) * platform::surface_height / height));
-        mouse.x = std::clamp(x, 0, platform::surface_width - 1) * 2;
-        mouse.y = std::clamp(y, 0, platform::surface_height - 1);
-    }
+    platform::place_mouse(mouse, picture, static_cast<double>(event->clientX), static_cast<double>(event->clientY));
     page.last_mouse = mouse;
     platform::arrive_mouse(mouse);
     return EM_FALSE;
+}
+
+// What the pads and the touch controls hold, as the page hands it over, and their keys.
+platform::Pads pads;
+
+int type_pad_keys(const std::vector<platform::Key>& keys) {
+    if (scripted()) return 0;
+    for (platform::Key key : keys) platform::arrive_key(key);
+    return static_cast<int>(keys.size());
 }
 
 void open_page() {
@@ -156,6 +161,35 @@ void start_machine() {
 }
 
 }  // namespace
+
+// The page hands these over while the game sleeps, and wakes it when they typed a key.
+extern "C" {
+
+// A pad (the browser's number, or -1 for the touch controls) holds these buttons of the
+// standard layout and leans its left stick so; the keys typed, with the repeats now due.
+EMSCRIPTEN_KEEPALIVE int web_pad_holds(int pad, uint32_t buttons, double stick_x, double stick_y) {
+    std::vector<platform::Key> keys;
+    platform::PadState state{buttons, static_cast<float>(stick_x), static_cast<float>(stick_y)};
+    platform::pad_holds(pads, pad, state, host_us(), keys);
+    platform::pad_repeats(pads.keys, host_us(), keys);
+    return type_pad_keys(keys);
+}
+
+// The held directions' repeats now due; the keys typed.
+EMSCRIPTEN_KEEPALIVE int web_pad_repeats() {
+    std::vector<platform::Key> keys;
+    platform::pad_repeats(pads.keys, host_us(), keys);
+    return type_pad_keys(keys);
+}
+
+// In how many whole milliseconds the next repeat is due; -1 when nothing repeats.
+EMSCRIPTEN_KEEPALIVE int web_pad_next_repeat_ms() {
+    uint64_t due = platform::pad_next_repeat_us(pads.keys);
+    if (due == 0) return -1;
+    uint64_t now = host_us();
+    return due > now ? static_cast<int>((due - now + 999) / 1000) : 0;
+}
+}
 
 int main() {
     open_page();

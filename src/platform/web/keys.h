@@ -1,5 +1,6 @@
-// The browser's key presses as the PC's keyboard gave them: characters in the player's
-// layout as code page 437 bytes, the keys without a character by their PC scan codes.
+// The browser's key presses as the PC's keyboard gave them, through the rules every host
+// shares: characters in the player's layout as code page 437 bytes, the keys without a
+// character by where they sit, with their PC scan codes.
 #pragma once
 
 #include <emscripten/html5.h>

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/host_loop.h"
+#include "platform/host_keys.h"
+#include "platform/pointer_position.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/key_translation.h"
@@ -32,7 +34,13 @@ struct Events {
 Events events;
 
 void mouse_moved(int window_x, int window_y) {
-    platform::MouseState state = driver_position(view_picture(), window_x, window_y, events.buttons_held);
+    const Rect& picture = view_picture();
+    platform::MouseState state = events.mouse_sent;
+    state.buttons = events.buttons_held;
+    platform::place_mouse(state,
+                          {static_cast<double>(picture.x), static_cast<double>(picture.y),
+                           static_cast<double>(picture.width), static_cast<double>(picture.height)},
+                          window_x, window_y);
     const platform::MouseState& sent = events.mouse_sent;
     if (state.x == sent.x && state.y == sent.y && state.buttons == sent.buttons) return;
     events.mouse_sent = state;
@@ -73,7 +81,7 @@ void handle(const SDL_Event& event) {
             break;
         }
         case SDL_TEXTINPUT:
-            for (platform::Key key : keys_for_text(event.text.text)) platform::arrive_key(key);
+            for (platform::Key key : host_keys::keys_for_text(event.text.text)) platform::arrive_key(key);
             break;
         case SDL_MOUSEMOTION: mouse_moved(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:

@@ -1,12 +1,9 @@
-// How the host's keyboard becomes the PC's keys: characters come as text in the player's
-// layout, keys without a character by their position with the PC's scan codes, and a few
-// keys belong to the window and never reach the game.
+// How the window's keyboard becomes the PC's keys, through the rules every host shares: the
+// characters come with SDL's text events, the keys without a character by their position, and a
+// few keys belong to the window and never reach the game.
 #pragma once
 
 #include <SDL_keyboard.h>
-
-#include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -21,10 +18,7 @@ struct KeyEffect {
 };
 
 // A key going down. Keys with a character give nothing here: their text event brings it,
-// so that one press is one key.
+// so that one press is one key. The keypad gives its navigation keys with Num Lock off.
 KeyEffect translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers, bool repeat);
-
-// The keys of a text event, one for each character that code page 437 has.
-std::vector<platform::Key> keys_for_text(std::string_view utf8);
 
 }  // namespace window

@@ -49,21 +49,4 @@ Rect picture_rect(Size window, Size shape) {
     return rect;
 }
 
-namespace {
-
-// The surface pixel under the centre of a window pixel, held within 0 to count - 1.
-int surface_pixel(int position, int start, int length, int count) {
-    long long offset = 2LL * (position - start) + 1;
-    if (offset <= 0) return 0;
-    return static_cast<int>(std::min<long long>(offset * count / (2LL * length), count - 1));
-}
-
-}  // namespace
-
-platform::MouseState driver_position(const Rect& picture, int window_x, int window_y, uint8_t buttons) {
-    int column = surface_pixel(window_x, picture.x, picture.width, platform::surface_width);
-    int row = surface_pixel(window_y, picture.y, picture.height, platform::surface_height);
-    return {column * 2, row, buttons};
-}
-
 }  // namespace window

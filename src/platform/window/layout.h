@@ -1,6 +1,6 @@
 // Where the 320x200 surface goes in the window: shown at the VGA monitor's 4:3 (each pixel
 // 1.2 times as high as wide) or with square pixels, as large as the window allows, centred
-// between black bars; and the way back from a window position to the mouse driver's.
+// between black bars.
 #pragma once
 
 #include "platform/platform.h"
@@ -37,9 +37,5 @@ Size first_window_size(Size desktop, bool square_pixels, int scale);
 // The largest rectangle of the picture's shape inside the window, centred.
 Rect picture_rect(Size window, bool square_pixels);
 Rect picture_rect(Size window, Size shape);
-
-// The driver's position (x 0 to 639, two units a pixel column; y 0 to 199) of a window
-// position, through the picture rectangle; positions outside it are held to its edge.
-platform::MouseState driver_position(const Rect& picture, int window_x, int window_y, uint8_t buttons);
 
 }  // namespace window
