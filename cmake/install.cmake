@@ -28,7 +28,8 @@ endif()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/tarvel2-launcher DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tarvel2)
 install(DIRECTORY data/ DESTINATION ${TARVEL_PICTURES_DIR} FILES_MATCHING PATTERN "*.pcx")
 install(FILES dist/tarvel2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES dist/tarvel2.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+configure_file(dist/tarvel2.metainfo.xml.in ${CMAKE_BINARY_DIR}/tarvel2.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tarvel2.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME example.tarvel2.Tarvel2.metainfo.xml)
 
 # The icons are drawn by the artwork generator at build time.

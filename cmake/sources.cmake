@@ -71,13 +71,16 @@ set(TARVEL_WINDOW_SOURCES
   ${TARVEL_ROOT}/src/platform/window/run.cpp
   ${TARVEL_ROOT}/src/platform/window/machine.cpp
   ${TARVEL_ROOT}/src/platform/window/events.cpp
-  ${TARVEL_ROOT}/src/platform/window/virtual_pad.cpp
   ${TARVEL_ROOT}/src/platform/window/view.cpp
   ${TARVEL_ROOT}/src/platform/window/screenshot.cpp
   ${TARVEL_ROOT}/src/platform/window/signals.cpp
   ${TARVEL_ROOT}/src/platform/window/host_clock.cpp
   ${TARVEL_ROOT}/src/platform/window/terminal_mirror.cpp
   ${TARVEL_ROOT}/src/platform/window/host_equipment.cpp)
+
+# The window tests' pad, built into tarvel2 only with the tests.
+set(TARVEL_WINDOW_TEST_SOURCES
+  ${TARVEL_ROOT}/src/platform/window/virtual_pad.cpp)
 
 # The browser backend (Emscripten).
 set(TARVEL_WEB_SOURCES

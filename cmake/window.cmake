@@ -1,8 +1,5 @@
 # tarvel2, the program players run: the game in an SDL window, the text screens in the terminal.
-if(NOT TARGET SDL2::SDL2)
-  message(WARNING "SDL2 was not found: tarvel2 is not built")
-  return()
-endif()
+find_package(SDL2 REQUIRED)
 # On X the program sleeps on the server's connection (libX11 comes with SDL2's headers).
 find_package(X11 REQUIRED)
 
@@ -13,6 +10,11 @@ add_executable(tarvel2
   $<TARGET_OBJECTS:tarvel_platform_common>)
 target_include_directories(tarvel2 PRIVATE src)
 target_link_libraries(tarvel2 PRIVATE SDL2::SDL2 X11::X11 PNG::PNG)
+# The window tests work a virtual pad; the program a player gets has none.
+if(TARVEL_TESTS)
+  target_sources(tarvel2 PRIVATE ${TARVEL_WINDOW_TEST_SOURCES})
+  target_compile_definitions(tarvel2 PRIVATE TARVEL_VIRTUAL_PAD)
+endif()
 
 # The window's icon is the application icon, drawn by the artwork generator as the program is built.
 set(TARVEL_WINDOW_ICON ${CMAKE_BINARY_DIR}/window_icon/window_icon.inc)

@@ -17,6 +17,9 @@ debs=$SCRATCH/deb
 make -s -C "$top" deb DEB_DIR="$debs" JOBS=4 DEB_LINTIAN_OPTIONS=--fail-on=error,warning \
   >"$SCRATCH/deb.log" 2>&1 || fail "make deb failed: $(tail -n 40 "$SCRATCH/deb.log")"
 version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$top/debian/changelog")
+# The package's version is the game's, which cmake/version.cmake gives.
+[ "$version" = "$(sed -n 's/^set(TARVEL_VERSION \(.*\))$/\1/p' "$top/cmake/version.cmake")" ] ||
+  fail "debian/changelog's version $version is not cmake/version.cmake's"
 deb=$debs/tarvel2_${version}_$(dpkg --print-architecture).deb
 grep -qxF "The package: $deb" "$SCRATCH/deb.log" || fail "make deb did not name $deb: $(tail -n 3 "$SCRATCH/deb.log")"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without a display tarvel2 says that it cannot open a window, and why, and ends with 1.
 # Its own options answer without any.
-TARVEL2=$1
+TARVEL2=$1 SOURCE_DIR=$3
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cd "$(mktemp -d /tmp/tarvel2-window-test.XXXXXX)" || exit 1
@@ -14,7 +14,8 @@ grep -q "^tarvel2: cannot open a window: no display found, DISPLAY is not set (x
   fail "the reason is not given: $(cat err.txt)"
 [ ! -s out.txt ] || fail "the game started: $(cat out.txt)"
 
-[ "$(env -u DISPLAY "$TARVEL2" --version)" = "tarvel2 0.92" ] || fail "--version"
+version=$(sed -n 's/^set(TARVEL_VERSION \(.*\))$/\1/p' "$SOURCE_DIR/cmake/version.cmake")
+[ "$(env -u DISPLAY "$TARVEL2" --version)" = "tarvel2 $version" ] || fail "--version"
 env -u DISPLAY "$TARVEL2" --help | grep -q -- "--square-pixels" || fail "--help"
 env -u DISPLAY "$TARVEL2" --scale 99 2>err.txt
 [ $? = 2 ] && grep -q "^tarvel2: --scale takes" err.txt || fail "a wrong option is not refused"

@@ -13,7 +13,9 @@
 #include "platform/window/key_translation.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/view.h"
+#ifdef TARVEL_VIRTUAL_PAD
 #include "platform/window/virtual_pad.h"
+#endif
 
 namespace window {
 
@@ -96,7 +98,9 @@ void handle(const SDL_Event& event) {
             mouse_moved(event.button.x, event.button.y);
             break;
         }
+#ifdef TARVEL_VIRTUAL_PAD
         case SDL_SYSWMEVENT: virtual_pad_message(*event.syswm.msg); break;
+#endif
         default: pad_event(event); break;
     }
 }

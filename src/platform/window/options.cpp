@@ -16,7 +16,7 @@ const char usage_text[] =
     "  --version        show the version\n"
     "F12 saves a screenshot of the game's screen in the current directory. Game pads play too.\n";
 
-const char version_text[] = "tarvel2 0.92\n";
+const char version_text[] = "tarvel2 " TARVEL_VERSION "\n";
 
 ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     ParsedOptions parsed;

@@ -22,7 +22,9 @@
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
 #include "platform/window/view.h"
+#ifdef TARVEL_VIRTUAL_PAD
 #include "platform/window/virtual_pad.h"
+#endif
 #include "shell/program.h"
 
 namespace window {
@@ -108,7 +110,11 @@ int run(const Options& options) {
         std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", why.c_str());
         return 1;
     }
+#ifdef TARVEL_VIRTUAL_PAD
     if (gamepads_start()) virtual_pad_start();
+#else
+    gamepads_start();
+#endif
 
     bool terminal = terminal_open();
     signals_take(terminal);
