@@ -56,12 +56,6 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-std::string cp437_to_utf8(std::string_view bytes) {
-    std::string out;
-    for (char byte : bytes) append_utf8(out, cp437_to_unicode(static_cast<uint8_t>(byte)));
-    return out;
-}
-
 std::string cp437_to_host_text(const char* bytes, size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {

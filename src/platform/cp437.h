@@ -15,8 +15,6 @@ char32_t cp437_to_unicode(uint8_t byte);
 int unicode_to_cp437(char32_t character);
 
 void append_utf8(std::string& out, char32_t character);
-// Bytes as the screen shows them, in UTF-8.
-std::string cp437_to_utf8(std::string_view bytes);
 // Bytes as the host's standard output takes them: UTF-8, with "\n" line ends.
 std::string cp437_to_host_text(const char* bytes, size_t count);
 // UTF-8 text as its characters; stray and cut bytes are dropped.
