@@ -11,13 +11,14 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/platform.h"
+#include "platform/session_recorder.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/host_equipment.h"
 #include "platform/window/machine.h"
 #include "platform/window/session.h"
-#include "platform/session_recorder.h"
 #include "platform/window/signals.h"
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
@@ -68,7 +69,7 @@ void keep_last_screen() {
     }
 }
 
-constexpr char recording_lost[] = "tarvel2: the session could not be written completely\n";
+constexpr char recording_lost[] = "the session could not be written completely";
 
 // The X server went away under the game (it was stopped, or the connection broke): nothing
 // more can be shown, so the terminal is put back and the program ends at once. Xlib must
@@ -77,8 +78,8 @@ constexpr char recording_lost[] = "tarvel2: the session could not be written com
     bool recorded = platform::recorder_close();
     terminal_restore();
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "tarvel2: the connection to the display %s was lost\n", display ? display : "");
-    if (!recorded) std::fputs(recording_lost, stderr);
+    platform::report_problem((std::string("the connection to the display ") + (display ? display : "") + " was lost").c_str());
+    if (!recorded) platform::report_problem(recording_lost);
     std::fflush(nullptr);
     _exit(1);
 }
@@ -87,7 +88,7 @@ constexpr char recording_lost[] = "tarvel2: the session could not be written com
 bool close_everything() {
     std::fflush(stdout);
     bool recorded = platform::recorder_close();
-    if (!recorded) std::fputs(recording_lost, stderr);
+    if (!recorded) platform::report_problem(recording_lost);
     terminal_restore();
     view_close();
     SDL_Quit();
@@ -107,7 +108,7 @@ int run(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     std::string why;
     if (!start_video(why)) {
-        std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", why.c_str());
+        platform::report_problem(("cannot open a window: " + why).c_str());
         return 1;
     }
 #ifdef TARVEL_VIRTUAL_PAD
@@ -128,8 +129,8 @@ int run(const Options& options) {
     int status = 0;
     if (!options.record_path.empty() &&
         !platform::recorder_open(options.record_path, platform::pc.start_hundredths, platform::pc.equipment, why)) {
+        platform::report_problem(why.c_str());
         close_everything();
-        std::fprintf(stderr, "tarvel2: %s\n", why.c_str());
         return 1;
     }
 
@@ -150,7 +151,7 @@ int run(const Options& options) {
     } catch (const platform::CloseRequested&) {
         status = 0;
     } catch (const std::exception& error) {
-        failure = std::string("tarvel2: ") + error.what() + "\n";
+        failure = error.what();
         status = 1;
     }
     if (ended_by_game && !options.no_wait) {
@@ -158,7 +159,7 @@ int run(const Options& options) {
         keep_last_screen();
     }
     bool recorded = close_everything();
-    std::fputs(failure.c_str(), stderr);
+    if (!failure.empty()) platform::report_problem(failure.c_str());
     if (session.stats) std::fputs(stats_report(monotonic_us(), view_frame_us()).c_str(), stderr);
     // A session that was to be recorded and was not did not do all its work; a status of its
     // own (a signal's, a failure's) says more and stays.

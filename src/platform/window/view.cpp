@@ -179,7 +179,7 @@ bool view_open() {
     view.window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!view.window) {
-        std::fprintf(stderr, "tarvel2: cannot open a window: %s\n", SDL_GetError());
+        platform::report_problem((std::string("cannot open a window: ") + SDL_GetError()).c_str());
         return false;
     }
     set_icon();
