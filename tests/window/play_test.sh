@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The intro, the menu, a game with moves, a drop, a rotation and the pause, then Esc: the
 # window shows the surface at 4:3 in the palette's colours, letterboxed when the window has
-# another shape, and the recorded session replays headless through the same screens.
+# another shape, and the recorded session replays headless through the same screens, which
+# the window's captures show.
 source "$(dirname "$0")/lib.sh" "$@"
 start_x
 start_game --record session.txt
@@ -16,6 +17,7 @@ sleep 1.5
 
 echo "menu: the window shows the surface at 4:3"
 window_shows_surface menu.png 960x720+0+0 || fail "the menu in the window is not the surface"
+menu_shot=$SHOT
 [ "$(image_size menu.png)" = 960x720 ] || fail "the window capture is $(image_size menu.png)"
 
 echo "menu: a wider window puts black bars beside the picture"
@@ -42,6 +44,7 @@ echo "the pause"
 keys p
 sleep 0.8
 window_shows_surface pause.png 960x720+0+0 || fail "the pause in the window is not the surface"
+pause_shot=$SHOT
 keys p
 sleep 0.5
 screenshot
@@ -71,6 +74,9 @@ status=$?
 for shot in tarvel2-shot-*.png; do
   cmp -s "$shot" "replay/$shot" || fail "the replay's $shot is not the window's"
 done
+# What the window showed is what the headless runner dumps at the same machine time.
+picture_matches_shot menu.png 960x720+0+0 "replay/$menu_shot" || fail "the window's menu is not the replay's"
+picture_matches_shot pause.png 960x720+0+0 "replay/$pause_shot" || fail "the window's pause is not the replay's"
 cmp -s highscor.dat replay/highscor.dat || fail "the replay's highscor.dat differs"
 grep -q "TARVEL 2 Version" replay/final.txt || fail "the replay did not end on the credits"
 echo "ok: $SHOTS screens alike"
