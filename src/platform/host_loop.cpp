@@ -70,10 +70,17 @@ void deliver_arrivals() {
     }
 }
 
-// Sleeps once machine time is further ahead of the host's clock than its lead: while the
-// picture stands still, until it is no more than a changing picture's lead ahead, else only
-// until it is within its lead, so that machine time never stops; and never once something
-// arrived. Otherwise the host looks at its events when it is time to.
+// How far ahead of the host's clock machine time may stay once a lead has been slept away:
+// a frame while the picture stands still; while it changes, what is still to be given back of
+// a lead from a still picture (which runs machine time slow rather than stopping it), and
+// never less than the millisecond between two looks at the clock, which a lead overshoots.
+uint64_t resume_lead(uint64_t wall) {
+    return loop.pace.still ? pace_lead_us : std::max(pace_lead(loop.pace, wall) - pace_lead_us, clock_look_us);
+}
+
+// Sleeps once machine time is further ahead of the host's clock than its lead, until the lead
+// is slept away, and never once something arrived. Otherwise the host looks at its events
+// when it is time to.
 void keep_pace() {
     loop.next_clock_look_us = pc.now_us + clock_look_us;
     uint64_t wall = wall_us();
@@ -82,8 +89,7 @@ void keep_pace() {
         do {
             sleep(pc.now_us - wall);
             wall = wall_us();
-        } while (loop.arrivals.empty() && !host::ending() &&
-                 pc.now_us > wall + (loop.pace.still ? pace_lead_us : pace_lead(loop.pace, wall)));
+        } while (loop.arrivals.empty() && !host::ending() && pc.now_us > wall + resume_lead(wall));
     } else if (host::time_to_look()) {
         show_what_changed();
         host::look();

@@ -1,7 +1,8 @@
-// The pace rule that the backends on a real clock share: machine time never runs ahead of the
+// The pace rule that the hosts on a real clock share: machine time never runs ahead of the
 // wall clock by more than a lead, and a wait costs nothing. While the picture changes the lead
-// is a few milliseconds; once it has stood still for longer than any cadence the game
-// animates, machine time may run up to 100 ms ahead, so that the program sleeps in long
+// is one frame, about 16 ms, and the program sleeps it away, so that it wakes about as often
+// as a display refreshes; once the picture has stood still for longer than any cadence the
+// game animates, machine time may run up to 100 ms ahead, so that the program sleeps in long
 // slices. The lead is given back by running machine time 10% slow, never by stopping it.
 #pragma once
 
@@ -9,8 +10,8 @@
 
 namespace platform {
 
-// The lead while the picture changes, and while it stands still.
-constexpr uint64_t pace_lead_us = 5000;
+// The lead while the picture changes (a frame), and while it stands still.
+constexpr uint64_t pace_lead_us = 16000;
 constexpr uint64_t pace_still_lead_us = 100000;
 // A picture unchanged for this much machine time stands still.
 constexpr uint64_t pace_still_after_us = 1500000;

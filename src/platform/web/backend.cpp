@@ -35,9 +35,6 @@ namespace {
 
 using platform::pc;
 
-// The longest sleep while the picture changes; while it stands still the game sleeps as long
-// as machine time's lead. Input ends a sleep at once.
-constexpr uint64_t slice_us = 8000;
 // Even a page that cannot keep up paints and takes keys this often.
 constexpr double longest_run_ms = 50;
 
@@ -216,7 +213,9 @@ uint64_t clock_us() { return host_us(); }
 bool show() { return show_frame(); }
 
 void sleep(uint64_t length_us, bool still) {
-    uint64_t length = std::min(length_us, still ? platform::pace_still_lead_us : slice_us);
+    // A frame while the picture changes, machine time's lead while it stands still; input ends
+    // the sleep at once.
+    uint64_t length = std::min(length_us, still ? platform::pace_still_lead_us : platform::pace_lead_us);
     yield(std::max<uint64_t>((length + 999) / 1000, 1));
 }
 

@@ -30,9 +30,9 @@ namespace {
 
 using platform::pc;
 
-// The longest sleep while the picture changes: the window is looked at again after at most
-// this long. While it stands still the program sleeps as long as machine time's lead, and
-// any event from the window ends the sleep at once.
+// While the game runs without sleeping, the window is looked at again after at most this long.
+// A sleep lasts at most a frame while the picture changes, and as long as machine time's lead
+// while it stands still; any event from the window ends it at once.
 constexpr uint64_t slice_us = 5000;
 
 // For each key in the PC's buffer: when its event came, and when it reached the buffer
@@ -79,11 +79,11 @@ bool show() {
     return changed;
 }
 
-// Sleeps at most a slice (while the picture stands still, at most its lead), and no longer
+// Sleeps at most a frame (while the picture stands still, at most its lead), and no longer
 // than until a due present. On X the sleep ends as soon as the server sends something.
 void sleep(uint64_t length_us, bool still) {
     // A pad's buttons do not come over the X connection, so they do not end a sleep.
-    uint64_t longest = still && !gamepads_open() ? platform::pace_still_lead_us : slice_us;
+    uint64_t longest = still && !gamepads_open() ? platform::pace_still_lead_us : platform::pace_lead_us;
     timespec pause = {0, static_cast<long>(view_until_present_due(std::min(length_us, longest)) * 1000)};
     take_window_news(&pause);
 }
