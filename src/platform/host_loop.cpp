@@ -46,9 +46,18 @@ void show_what_changed() {
     if (host::show()) pace_picture_changed(loop.pace, pc.now_us, wall_us());
 }
 
+// Machine time waits for the host's clock: what it shows is due now.
 void sleep(uint64_t length_us) {
     show_what_changed();
     host::sleep(length_us, loop.pace.still);
+}
+
+// Machine time has run ahead of the host's clock: what it shows is due once the lead has been
+// slept away, so that the picture of a machine time comes at that time on the clock and the
+// fall steps come evenly.
+void sleep_lead_away(uint64_t length_us) {
+    host::sleep(length_us, loop.pace.still);
+    show_what_changed();
 }
 
 // What has arrived by now reaches the keyboard buffer and the mouse driver.
@@ -87,7 +96,7 @@ void keep_pace() {
     still(wall);
     if (pc.now_us > wall + pace_lead(loop.pace, wall)) {
         do {
-            sleep(pc.now_us - wall);
+            sleep_lead_away(pc.now_us - wall);
             wall = wall_us();
         } while (loop.arrivals.empty() && !host::ending() && pc.now_us > wall + resume_lead(wall));
     } else if (host::time_to_look()) {

@@ -126,9 +126,12 @@ bool window_within_largest() {
 
 // A present is due when the window needs repainting or a key was taken; otherwise the PC's
 // picture is compared once a frame. Either way the window is presented at most once a frame.
+// The program wakes about once a frame while the picture changes, a little early or late: an
+// eighth of a frame early counts as the frame, or every other frame would be missed.
 bool present_due(uint64_t now) {
-    if (now - view.last_present_us < view.frame_us) return false;
-    return view.repaint_all || view.key_taken || now - view.last_compare_us >= view.frame_us;
+    uint64_t frame = view.frame_us - view.frame_us / 8;
+    if (now - view.last_present_us < frame) return false;
+    return view.repaint_all || view.key_taken || now - view.last_compare_us >= frame;
 }
 
 // What changed of the shown mode's frame goes to the canvas; false when nothing did.
