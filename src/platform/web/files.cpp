@@ -86,7 +86,7 @@ void bring_back_kept_files() {
     if (!directory) return;
     std::vector<char> contents;
     while (const dirent* entry = readdir(directory)) {
-        std::string kept = std::string(kept_directory) + "/" + entry->d_name;
+        std::string kept = kept_path(entry->d_name);
         if (!regular_file_exists(kept.c_str())) continue;
         if (!read_whole_file(kept, contents) || !write_whole_file(entry->d_name, contents.data(), contents.size()))
             tell_problem("a file kept by the browser could not be read back");
@@ -130,7 +130,8 @@ bool update_file(const char* name, size_t size, const std::function<void(uint8_t
     std::optional<web::StorageRead> read;
     if (web::storage_usable) {
         read.emplace();
-        // Without the storage's copy now, writing it would lose what the other tabs saved.
+        // A storage not read now is not written either, which would lose what the other tabs
+        // saved: the working copy alone takes the change.
         if (!read->done) web::tell_not_kept();
     }
     const bool from_storage = read && read->done;
