@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@ extern "C" {
 // Mounts the browser's storage at the directory; 0 when the browser has none.
 int web_storage_mount(const char* directory);
 // Waits until the storage and the mounted directory agree: from the storage when
-// restore is 1, to it otherwise. Returns 0 when the browser refused.
+// restore is 1, to it otherwise. Returns 0 when the browser refused. A restore first waits
+// until no other tab of the page holds the storage, then holds it for this one.
 int web_storage_sync(int restore);
+// Lets the other tabs at the storage again.
+void web_storage_release();
 }
 
 namespace web {
@@ -60,11 +64,17 @@ bool read_whole_file(const std::string& path, std::vector<char>& contents) {
     return ok;
 }
 
-void keep(const char* name, const void* data, size_t size) {
-    if (!storage_usable) return;
-    if (!write_whole_file(std::string(kept_directory) + "/" + name, data, size) || !web_storage_sync(0))
-        tell_problem("the browser did not keep the high scores: they last only until the page is closed");
+std::string kept_path(const char* name) { return std::string(kept_directory) + "/" + name; }
+
+void tell_not_kept() {
+    tell_problem("the browser did not keep the high scores: they last only until the page is closed");
 }
+
+// The storage as it is now in the kept directory, held by this tab while this lives.
+struct StorageRead {
+    bool done = web_storage_sync(1) != 0;
+    ~StorageRead() { web_storage_release(); }
+};
 
 bool regular_file_exists(const char* name) {
     struct stat status;
@@ -76,7 +86,7 @@ void bring_back_kept_files() {
     if (!directory) return;
     std::vector<char> contents;
     while (const dirent* entry = readdir(directory)) {
-        std::string kept = std::string(kept_directory) + "/" + entry->d_name;
+        std::string kept = kept_path(entry->d_name);
         if (!regular_file_exists(kept.c_str())) continue;
         if (!read_whole_file(kept, contents) || !write_whole_file(entry->d_name, contents.data(), contents.size()))
             tell_problem("a file kept by the browser could not be read back");
@@ -88,12 +98,14 @@ void bring_back_kept_files() {
 
 void open_files() {
     if (chdir(game_directory) != 0) platform::report_problem("the game's pictures are missing from this page");
-    storage_usable = web_storage_mount(kept_directory) && web_storage_sync(1);
-    if (!storage_usable) {
-        tell_problem("the browser offers no storage to this page: the high scores last only until it is closed");
-        return;
+    storage_usable = web_storage_mount(kept_directory);
+    if (storage_usable) {
+        StorageRead read;
+        storage_usable = read.done;
+        if (storage_usable) bring_back_kept_files();
     }
-    bring_back_kept_files();
+    if (!storage_usable)
+        tell_problem("the browser offers no storage to this page: the high scores last only until it is closed");
 }
 
 }  // namespace web
@@ -109,16 +121,31 @@ std::FILE* open_regular_file(const char* name) {
     return nullptr;
 }
 
-// The page is the only program on its files. The working copy is replaced first, as on a
-// PC's disk; then the browser keeps its own copy, which the next visit brings back.
+// Other tabs of the page share the browser's storage and may have saved since this one
+// started: the change gets the file as the storage holds it now, read and written back while
+// no other tab is at it. The working copy is replaced first, as on a PC's disk; then the
+// browser keeps its own copy, which the next visit brings back. Without the storage, the
+// working copy is the only one. Contents the change leaves as they were are not written.
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
-    std::vector<char> contents;
-    bool found = web::regular_file_exists(name);
-    if (found && !web::read_whole_file(name, contents)) return false;
+    std::optional<web::StorageRead> read;
+    if (web::storage_usable) {
+        read.emplace();
+        // A storage not read now is not written either, which would lose what the other tabs
+        // saved: the working copy alone takes the change.
+        if (!read->done) web::tell_not_kept();
+    }
+    const bool from_storage = read && read->done;
+    const std::string source = from_storage ? web::kept_path(name) : name;
+    std::vector<char> found_contents;
+    bool found = web::regular_file_exists(source.c_str());
+    if (found && !web::read_whole_file(source, found_contents)) return false;
+    std::vector<char> contents = found_contents;
     contents.resize(size, 0);
     change(reinterpret_cast<uint8_t*>(contents.data()), found);
+    if (found && contents == found_contents) return true;
     if (!web::write_whole_file(name, contents.data(), size)) return false;
-    web::keep(name, contents.data(), size);
+    if (from_storage && (!web::write_whole_file(source, contents.data(), size) || !web_storage_sync(0)))
+        web::tell_not_kept();
     return true;
 }
 
