@@ -12,7 +12,6 @@ set(TARVEL_GAME_SOURCES
   ${TARVEL_ROOT}/src/shell/menu.cpp
   ${TARVEL_ROOT}/src/display/video.cpp
   ${TARVEL_ROOT}/src/display/pcx.cpp
-  ${TARVEL_ROOT}/src/display/pcx_writer.cpp
   ${TARVEL_ROOT}/src/display/image.cpp
   ${TARVEL_ROOT}/src/display/textures.cpp
   ${TARVEL_ROOT}/src/display/font.cpp
@@ -27,6 +26,11 @@ set(TARVEL_GAME_SOURCES
   ${TARVEL_ROOT}/src/game/game_over.cpp
   ${TARVEL_ROOT}/src/scores/high_score_file.cpp
   ${TARVEL_ROOT}/src/scores/high_score_screen.cpp)
+
+# The PCX writer: the game only reads pictures; the artwork generator, the tests, the fuzzers'
+# seeds and the benchmarks write them.
+set(TARVEL_PCX_WRITER_SOURCES
+  ${TARVEL_ROOT}/src/display/pcx_writer.cpp)
 
 # The PC under the game, the same for every backend.
 set(TARVEL_PC_SOURCES
