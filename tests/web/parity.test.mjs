@@ -38,6 +38,24 @@ key esc
 `;
 const dumps = ['logo', 'presents', 'title', 'menu', 'game', 'paused'];
 
+// A long game, drawn band by band: keys every 150 ms for half a minute at level 3, then the pause.
+const moves = ['left', 'right', 'up', 'down', 'left', 'down', 'right', 'down'];
+const longGame = `wait 2000
+key space
+wait 4000
+key space
+wait 3000
+key space
+wait 1000
+key n
+wait 1000
+key + +
+${Array.from({ length: 200 }, (_, i) => `wait 150\nkey ${moves[(i * 7 + (i >> 3)) % moves.length]}`).join('\n')}
+key p
+wait 500
+dump long
+`;
+
 let server, browser, page, scratch;
 
 before(async () => {
@@ -46,12 +64,14 @@ before(async () => {
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvel2-parity-'));
   fs.cpSync(dataDir(), path.join(scratch, 'data'), { recursive: true });
   fs.writeFileSync(path.join(scratch, 'session.txt'), script);
-  execFileSync(headless, ['--hundredths', '0', '--equipment', '0x0022', '--out', scratch, 'session.txt'],
-               { cwd: scratch, stdio: 'ignore' });
+  // The page stays on the paused game; the headless run must end.
+  fs.writeFileSync(path.join(scratch, 'long.txt'), longGame + 'key space\nwait 100\nkey esc\n');
+  for (const file of ['session.txt', 'long.txt'])
+    execFileSync(headless, ['--hundredths', '0', '--equipment', '0x0022', '--limit-ms', '60000', '--out', scratch, file],
+                 { cwd: scratch, stdio: 'ignore' });
   server = await serve();
   browser = await launch();
   page = browser.page;
-  await page.addInitScript((text) => { window.TarvelScript = { text, hundredths: 0, equipment: 0x22 }; }, script);
 });
 
 after(async () => {
@@ -91,8 +111,13 @@ function differingPixels(headlessPng, pagePicture) {
   }, ['data:image/png;base64,' + fs.readFileSync(headlessPng).toString('base64'), pagePicture]);
 }
 
-test('the page shows what the headless runner dumps, at the same machine times', async () => {
+async function play(text) {
+  await page.addInitScript((given) => { window.TarvelScript = { text: given, hundredths: 0, equipment: 0x22 }; }, text);
   await page.goto(server.url);
+}
+
+test('the page shows what the headless runner dumps, at the same machine times', async () => {
+  await play(script);
   await until('the end of the script', () => page.evaluate(() => document.body.dataset.ended === '0'), 60000, 500);
   const shown = await page.evaluate(() => window.TarvelDumps || {});
   assert.deepEqual(Object.keys(shown).sort(), [...dumps].sort());
@@ -102,4 +127,19 @@ test('the page shows what the headless runner dumps, at the same machine times',
   }
   assert.deepEqual(lines(await page.locator('#text').textContent()),
                    lines(fs.readFileSync(path.join(scratch, 'final.txt'), 'utf8')), 'the credits');
+});
+
+// The page draws only the rows that changed; after a long game its picture is the surface
+// still, and a full redraw (a resize) changes nothing.
+test('a long game drawn a band at a time shows the surface, as a full redraw does', async () => {
+  await play(longGame);
+  const dump = await until('the dump', () => page.evaluate(() => window.TarvelDumps?.long), 90000, 500);
+  assert.equal(await differingPixels(path.join(scratch, 'long.png'), dump.picture), 0);
+  const banded = await page.evaluate(() => document.getElementById('screen').toDataURL());
+  const size = page.viewportSize();
+  await page.setViewportSize({ width: size.width - 100, height: size.height - 100 });
+  await page.setViewportSize(size);
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => document.getElementById('screen').toDataURL()) === banded, true,
+               'the paused game redrawn whole is not the game drawn band by band');
 });
