@@ -73,10 +73,14 @@ measure() {
 own_figures=$(grep '^tarvel2 stats: ' /tmp/cpu-under-x-last-tarvel2-play.log 2>/dev/null | sed 's/^tarvel2 stats: /- /')
 # Wake-ups a second at the menu: the context switches of the process over the sample.
 wakeups() {
-  (cd "$work/tarvel2" && setsid "$tarvel2" --no-wait >/dev/null 2>&1 </dev/null &
+  (cd "$work/tarvel2" || exit 1
+   # A background command of this shell leads no process group, so setsid runs the game in its
+   # own process instead of forking: $! is the game, not another tarvel2 on the machine.
+   setsid "$tarvel2" --no-wait >/dev/null 2>&1 </dev/null &
+   pid=$!
    sleep 3
-   # setsid may have forked: the game is the newest process of that name.
-   pid=$(pgrep -n -x "$(basename "$tarvel2")")
+   [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$(basename "$tarvel2" | cut -c1-15)" ] ||
+     { echo "the game for the menu's wake-ups is not process $pid" >&2; exit 1; }
    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
    xdotool windowfocus --sync "$window"
    for k in space space space; do xdotool key $k; sleep 0.5; done
