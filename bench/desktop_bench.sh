@@ -67,8 +67,8 @@ measure() {
 # While playing it keeps its own figures (TARVEL2_STATS): the presents, the keys' latency and
 # the time to the first window, told on its standard error when it is ended.
 (cd "$work/tarvel2" && measure tarvel2_menu -l tarvel2-menu -w 3 -S "$past_intro" -a 2 -s "$sample" -- setsid "$tarvel2")
-(cd "$work/tarvel2" && measure tarvel2_play -l tarvel2-play -p "$threads" -w 3 -S "$new_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 \
-  -x "$xvfb_pid" -- env TARVEL2_STATS=1 setsid "$tarvel2")
+(cd "$work/tarvel2" && measure tarvel2_play -l tarvel2-play -p "$threads" -w 3 -S "$new_game" -a 2 -s "$sample" \
+  -k "$a_key" -i 0.2 -x "$xvfb_pid" -- env TARVEL2_STATS=1 setsid "$tarvel2")
 # cpu-under-x.sh keeps the output of the last run.
 own_figures=$(grep '^tarvel2 stats: ' /tmp/cpu-under-x-last-tarvel2-play.log 2>/dev/null | sed 's/^tarvel2 stats: /- /')
 # Wake-ups a second at the menu: the context switches of the process over the sample.
@@ -101,7 +101,6 @@ measure dosbox_keys -l dosbox-keys -w 4 -S "$focus" -a 1 -s "$sample" -k "$a_key
 
 # The page in Chromium, served as `make serve` serves it, against a blank page in the same
 # browser: the difference is what the game costs.
-browser_row=""
 if [ -n "$web_build" ] && command -v chromium >/dev/null; then
   python3 -u "$here/../web/serve.py" --bind 127.0.0.1 --port 0 "$web_build" >"$work/serve.log" 2>&1 &
   server_pid=$!
@@ -120,8 +119,8 @@ BROWSER
   web_past_intro="$web_focus; for k in space space space; do xdotool key \$k; sleep 0.5; done"
   measure blank_page -l blank-page -p "$threads" -w 8 -s "$sample" -- "$work/browser.sh" about:blank
   measure web_menu -l web-menu -p "$threads" -w 8 -S "$web_past_intro" -a 2 -s "$sample" -- "$work/browser.sh" "$page"
-  measure web_play -l web-play -p "$threads" -w 8 -S "$web_past_intro; xdotool key n" -a 2 -s "$sample" -k "$a_key" -i 0.2 -- \
-    "$work/browser.sh" "$page"
+  measure web_play -l web-play -p "$threads" -w 8 -S "$web_past_intro; xdotool key n" -a 2 -s "$sample" \
+    -k "$a_key" -i 0.2 -- "$work/browser.sh" "$page"
 fi
 
 # The median of a summary field of a measure: cpu, rss or x (the X server's CPU).
@@ -237,12 +236,12 @@ if grep -q '^web_menu' "$results"; then
 The page in Chromium per process type and thread, in % of one core, medians of $repeats runs of ${sample} s: each
 thread's utime+stime from /proc/PID/task/TID/stat at the start and the end of the measure, by the process's
 type (its --type= argument; the browser has none) and the thread's name (/proc/PID/task/TID/comm, trailing
-digits stripped: a pool's threads make one row; "(main)" marks each process's first thread). "Less blank" takes from the page's figure the same row's in a
-blank page (about:blank, left idle, in the same browser with the same flags, measured in this run; 0 where
-it has no such process or thread), as for the table above. Each row is its own median, so rows need not
-add up; threads under 0.05% in all three measures are left out. In brackets, the most processes or threads of
-the row in one run of the blank page / the menu / the game. The crash reporter's handlers leave the browser's
-process tree and are not counted.
+digits stripped: a pool's threads make one row; "(main)" marks each process's first thread). "Less blank"
+takes from the page's figure the same row's in a blank page (about:blank, left idle, in the same browser
+with the same flags, measured in this run; 0 where it has no such process or thread), as for the table
+above. Each row is its own median, so rows need not add up; threads under 0.05% in all three measures are
+left out. In brackets, the most processes or threads of the row in one run of the blank page / the menu /
+the game. The crash reporter's handlers leave the browser's process tree and are not counted.
 
 $(page_table)
 PAGE
