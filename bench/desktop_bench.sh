@@ -181,14 +181,25 @@ page_table() {
       b = median("blank-page" SUBSEP key); m = median("web-menu" SUBSEP key); p = median("web-play" SUBSEP key)
       return sprintf("%.2f%% | %.2f%% | %+.2f%% | %.2f%% | %+.2f%% |", b, m, m - b, p, p - b)
     }
-    function counts(what,    l, s, r, n, c) {
+    function counts(key,    l, s, r, n, c) {
       s = ""
       for (l = 1; l <= 3; l++) {
         n = 0
-        for (r = 1; r <= runs; r++) { c = count[label[l], what, r]; if (c > n) n = c }
+        for (r = 1; r <= runs; r++) { c = count[label[l], key, r]; if (c > n) n = c }
         s = s (l > 1 ? "/" : "") n
       }
       return s
+    }
+    # Sorts keys[1..n] by their figure in the game, the dearest first.
+    function by_playing(keys, n, prefix,    i, j, t, p) {
+      for (i = 1; i <= n; i++) p[i] = median("web-play" SUBSEP prefix keys[i])
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && p[j - 1] < p[j]; j--) {
+        t = p[j]; p[j] = p[j - 1]; p[j - 1] = t; t = keys[j]; keys[j] = keys[j - 1]; keys[j - 1] = t
+      }
+    }
+    function shown(key,    l) {
+      for (l = 1; l <= 3; l++) if (median(label[l] SUBSEP key) >= 0.05) return 1
+      return 0
     }
     BEGIN { label[1] = "blank-page"; label[2] = "web-menu"; label[3] = "web-play" }
     $1 == "blank-page" || $1 == "web-menu" || $1 == "web-play" {
@@ -204,19 +215,15 @@ page_table() {
       print "|---|---|---|---|---|---|"
       printf "| **all of the browser** (%s processes) | %s\n", counts("all"), cells("all")
       nk = 0; for (k in kinds) order[++nk] = k
-      for (i = 2; i <= nk; i++) for (j = i; j > 1 && median("web-play" SUBSEP order[j - 1]) < median("web-play" SUBSEP order[j]); j--) {
-        t = order[j]; order[j] = order[j - 1]; order[j - 1] = t }
+      by_playing(order, nk, "")
       for (i = 1; i <= nk; i++) {
         k = order[i]
         printf "| **%s** (%s processes) | %s\n", k, counts(k), cells(k)
         nn = 0; split("", rows)
-        for (kn in names) { split(kn, part, SUBSEP); if (part[1] != k) continue
-          key = k SUBSEP part[2]
-          if (median("blank-page" SUBSEP key) < 0.05 && median("web-menu" SUBSEP key) < 0.05 && median("web-play" SUBSEP key) < 0.05) continue
-          rows[++nn] = part[2] }
-        for (a = 2; a <= nn; a++) for (b = a; b > 1 && median("web-play" SUBSEP k SUBSEP rows[b - 1]) < median("web-play" SUBSEP k SUBSEP rows[b]); b--) {
-          t = rows[b]; rows[b] = rows[b - 1]; rows[b - 1] = t }
-        for (a = 1; a <= nn; a++) printf "| %s / %s (%s) | %s\n", k, rows[a], counts(k SUBSEP rows[a]), cells(k SUBSEP rows[a])
+        for (kn in names) { split(kn, part, SUBSEP); if (part[1] == k && shown(k SUBSEP part[2])) rows[++nn] = part[2] }
+        by_playing(rows, nn, k SUBSEP)
+        for (a = 1; a <= nn; a++)
+          printf "| %s / %s (%s) | %s\n", k, rows[a], counts(k SUBSEP rows[a]), cells(k SUBSEP rows[a])
       }
     }' "$threads"
 }
