@@ -2,7 +2,8 @@
 # desktop_bench.sh TARVEL2 [WEB_BUILD]: what tarvel2 costs on a desktop, beside ltris and DOSBox
 # measured the same way in the same virtual X server (Xvfb), with cpu-under-x.sh; with the web
 # build's directory, also the page in Chromium (the whole browser, less a blank page's cost).
-# Prints a markdown table on standard output; the raw measures go to standard error.
+# Prints a markdown table on standard output, then the wake-ups a second while playing and the
+# page's cost per browser process and thread; the raw measures go to standard error.
 # SAMPLE (seconds a measure lasts, default 20) and REPEATS (runs of each, default 3).
 set -euo pipefail
 
@@ -49,6 +50,9 @@ a_key='xdotool key Up'
 
 results="$work/results"
 : >"$results"
+# Every thread's CPU and context switches over a measure, for the measures given -p "$threads".
+threads="$work/threads"
+: >"$threads"
 # measure NAME ARGS...: one cpu-under-x.sh measure; keeps its summary line under NAME.
 measure() {
   local name=$1
@@ -63,16 +67,20 @@ measure() {
 # While playing it keeps its own figures (TARVEL2_STATS): the presents, the keys' latency and
 # the time to the first window, told on its standard error when it is ended.
 (cd "$work/tarvel2" && measure tarvel2_menu -l tarvel2-menu -w 3 -S "$past_intro" -a 2 -s "$sample" -- setsid "$tarvel2")
-(cd "$work/tarvel2" && measure tarvel2_play -l tarvel2-play -w 3 -S "$new_game" -a 2 -s "$sample" -k "$a_key" -i 0.2 \
-  -x "$xvfb_pid" -- env TARVEL2_STATS=1 setsid "$tarvel2")
+(cd "$work/tarvel2" && measure tarvel2_play -l tarvel2-play -p "$threads" -w 3 -S "$new_game" -a 2 -s "$sample" \
+  -k "$a_key" -i 0.2 -x "$xvfb_pid" -- env TARVEL2_STATS=1 setsid "$tarvel2")
 # cpu-under-x.sh keeps the output of the last run.
 own_figures=$(grep '^tarvel2 stats: ' /tmp/cpu-under-x-last-tarvel2-play.log 2>/dev/null | sed 's/^tarvel2 stats: /- /')
 # Wake-ups a second at the menu: the context switches of the process over the sample.
 wakeups() {
-  (cd "$work/tarvel2" && setsid "$tarvel2" --no-wait >/dev/null 2>&1 </dev/null &
+  (cd "$work/tarvel2" || exit 1
+   # A background command of this shell leads no process group, so setsid runs the game in its
+   # own process instead of forking: $! is the game, not another tarvel2 on the machine.
+   setsid "$tarvel2" --no-wait >/dev/null 2>&1 </dev/null &
+   pid=$!
    sleep 3
-   # setsid may have forked: the game is the newest process of that name.
-   pid=$(pgrep -n -x "$(basename "$tarvel2")")
+   [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$(basename "$tarvel2" | cut -c1-15)" ] ||
+     { echo "the game for the menu's wake-ups is not process $pid" >&2; exit 1; }
    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
    xdotool windowfocus --sync "$window"
    for k in space space space; do xdotool key $k; sleep 0.5; done
@@ -93,7 +101,6 @@ measure dosbox_keys -l dosbox-keys -w 4 -S "$focus" -a 1 -s "$sample" -k "$a_key
 
 # The page in Chromium, served as `make serve` serves it, against a blank page in the same
 # browser: the difference is what the game costs.
-browser_row=""
 if [ -n "$web_build" ] && command -v chromium >/dev/null; then
   python3 -u "$here/../web/serve.py" --bind 127.0.0.1 --port 0 "$web_build" >"$work/serve.log" 2>&1 &
   server_pid=$!
@@ -110,10 +117,10 @@ BROWSER
   # The browser's first window is not the one that shows the page: the keys go to the visible one.
   web_focus='xdotool windowfocus "$(xdotool search --onlyvisible --class chromium | tail -1)" 2>/dev/null; sleep 0.2'
   web_past_intro="$web_focus; for k in space space space; do xdotool key \$k; sleep 0.5; done"
-  measure blank_page -l blank-page -w 8 -s "$sample" -- "$work/browser.sh" about:blank
-  measure web_menu -l web-menu -w 8 -S "$web_past_intro" -a 2 -s "$sample" -- "$work/browser.sh" "$page"
-  measure web_play -l web-play -w 8 -S "$web_past_intro; xdotool key n" -a 2 -s "$sample" -k "$a_key" -i 0.2 -- \
-    "$work/browser.sh" "$page"
+  measure blank_page -l blank-page -p "$threads" -w 8 -s "$sample" -- "$work/browser.sh" about:blank
+  measure web_menu -l web-menu -p "$threads" -w 8 -S "$web_past_intro" -a 2 -s "$sample" -- "$work/browser.sh" "$page"
+  measure web_play -l web-play -p "$threads" -w 8 -S "$web_past_intro; xdotool key n" -a 2 -s "$sample" \
+    -k "$a_key" -i 0.2 -- "$work/browser.sh" "$page"
 fi
 
 # The median of a summary field of a measure: cpu, rss or x (the X server's CPU).
@@ -143,3 +150,106 @@ fi)
 tarvel2's own figures, from its last run playing (a key every 200 ms):
 ${own_figures:-- none: the run told nothing}
 TABLE
+
+# Wake-ups a second of a measure (by its label): the context switches of all its threads over
+# each run's seconds, the median of the runs.
+wakeups_a_second() {
+  awk -F'\t' -v l="$1" '$1 == l { n[$2] += $9; e[$2] = $3 } END { for (r in n) printf "%.1f\n", n[r] / e[r] }' \
+    "$threads" | sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+      else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# The page's table: for the blank page, the menu and the game, the median over the runs of each
+# process type's CPU and of each thread name's within it, and the page's figures less the blank
+# page's. Thread names lose their trailing digits, so that a pool's threads make one row; a
+# process's first thread is marked, as other threads may share its name.
+page_table() {
+  awk -F'\t' -v runs="$repeats" '
+    function kind_of(k) {
+      if (k == "chromium") return "browser"
+      if (k == "gpu-process") return "GPU"
+      if (k ~ /^utility:/) { sub(/^utility:/, "", k); sub(/\..*/, "", k); return "utility (" k ")" }
+      return k
+    }
+    function median(key,    r, i, j, v, n, t) {
+      n = 0
+      for (r = 1; r <= runs; r++) v[++n] = (key SUBSEP r) in cpu ? cpu[key, r] : 0
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    function cells(key,    b, m, p) {
+      b = median("blank-page" SUBSEP key); m = median("web-menu" SUBSEP key); p = median("web-play" SUBSEP key)
+      return sprintf("%.2f%% | %.2f%% | %+.2f%% | %.2f%% | %+.2f%% |", b, m, m - b, p, p - b)
+    }
+    function counts(key,    l, s, r, n, c) {
+      s = ""
+      for (l = 1; l <= 3; l++) {
+        n = 0
+        for (r = 1; r <= runs; r++) { c = count[label[l], key, r]; if (c > n) n = c }
+        s = s (l > 1 ? "/" : "") n
+      }
+      return s
+    }
+    # Sorts keys[1..n] by their figure in the game, the dearest first.
+    function by_playing(keys, n, prefix,    i, j, t, p) {
+      for (i = 1; i <= n; i++) p[i] = median("web-play" SUBSEP prefix keys[i])
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && p[j - 1] < p[j]; j--) {
+        t = p[j]; p[j] = p[j - 1]; p[j - 1] = t; t = keys[j]; keys[j] = keys[j - 1]; keys[j - 1] = t
+      }
+    }
+    function shown(key,    l) {
+      for (l = 1; l <= 3; l++) if (median(label[l] SUBSEP key) >= 0.05) return 1
+      return 0
+    }
+    BEGIN { label[1] = "blank-page"; label[2] = "web-menu"; label[3] = "web-play" }
+    $1 == "blank-page" || $1 == "web-menu" || $1 == "web-play" {
+      k = kind_of($5); n = $7; sub(/[-:]?[0-9]+$/, "-*", n)
+      if ($6 == $4) n = n " (main)"
+      cpu[$1, "all", $2] += $8; cpu[$1, k, $2] += $8; cpu[$1, k SUBSEP n, $2] += $8
+      if (!(($1, $2, $4) in seen)) { seen[$1, $2, $4]; count[$1, "all", $2]++; count[$1, k, $2]++ }
+      count[$1, k SUBSEP n, $2]++
+      kinds[k]; names[k, n]
+    }
+    END {
+      print "| process / thread | blank page | menu, idle | menu less blank | playing | playing less blank |"
+      print "|---|---|---|---|---|---|"
+      printf "| **all of the browser** (%s processes) | %s\n", counts("all"), cells("all")
+      nk = 0; for (k in kinds) order[++nk] = k
+      by_playing(order, nk, "")
+      for (i = 1; i <= nk; i++) {
+        k = order[i]
+        printf "| **%s** (%s processes) | %s\n", k, counts(k), cells(k)
+        nn = 0; split("", rows)
+        for (kn in names) { split(kn, part, SUBSEP); if (part[1] == k && shown(k SUBSEP part[2])) rows[++nn] = part[2] }
+        by_playing(rows, nn, k SUBSEP)
+        for (a = 1; a <= nn; a++)
+          printf "| %s / %s (%s) | %s\n", k, rows[a], counts(k SUBSEP rows[a]), cells(k SUBSEP rows[a])
+      }
+    }' "$threads"
+}
+
+cat <<WAKEUPS
+
+Wake-ups a second while playing (a key every 200 ms): the voluntary and involuntary context switches of
+every thread of the program over the measure (for the page, of every thread of all the browser's processes),
+divided by its seconds; the median of $repeats runs. A thread that ended before the end of a measure is not counted.
+
+- tarvel2: $(wakeups_a_second tarvel2-play) a second
+WAKEUPS
+if grep -q '^web_menu' "$results"; then
+  cat <<PAGE
+- the page in Chromium: $(wakeups_a_second web-play) a second (a blank page, idle: $(wakeups_a_second blank-page))
+
+The page in Chromium per process type and thread, in % of one core, medians of $repeats runs of ${sample} s: each
+thread's utime+stime from /proc/PID/task/TID/stat at the start and the end of the measure, by the process's
+type (its --type= argument; the browser has none) and the thread's name (/proc/PID/task/TID/comm, trailing
+digits stripped: a pool's threads make one row; "(main)" marks each process's first thread). "Less blank"
+takes from the page's figure the same row's in a blank page (about:blank, left idle, in the same browser
+with the same flags, measured in this run; 0 where it has no such process or thread), as for the table
+above. Each row is its own median, so rows need not add up; threads under 0.05% in all three measures are
+left out. In brackets, the most processes or threads of the row in one run of the blank page / the menu /
+the game. The crash reporter's handlers leave the browser's process tree and are not counted.
+
+$(page_table)
+PAGE
+fi
