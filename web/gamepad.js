@@ -1,11 +1,25 @@
 // Game pads (the browser's standard mapping): what each pad holds goes to the game as it
 // changes, which turns it into keys and repeats the held directions. The pads are read once
 // an animation frame, and only while one is connected.
+//
+// The browser reads the pads for a page that listens for them, many times a second, at a
+// cost of its own, and tells of a pad only once a button is pressed while the page listens.
+// So the pads are off until the player turns them on with the 🎮 button; the choice is kept
+// in the browser, and a page opened with the pads on listens from its start.
 (function() {
+  var buttons = document.querySelectorAll('.pads');
   if (!navigator.getGamepads) return;
 
+  var STORED = 'tarvel2.gamepads';
   var held = {};  // pad index -> what it last held, as handed over
   var polling = false;
+  var frameAsked = 0;
+  var on = false;
+  try {
+    on = localStorage.getItem(STORED) === 'on';
+  } catch (e) {
+    // Without the browser's storage the pads start off, and the button still turns them on.
+  }
 
   function pads() {
     try {
@@ -36,6 +50,7 @@
   }
 
   function frame() {
+    frameAsked = 0;
     var connected = pads(), seen = {};
     connected.forEach(function(pad) {
       seen[pad.index] = true;
@@ -43,25 +58,69 @@
     });
     Object.keys(held).forEach(function(index) { if (!seen[index]) update(index, { buttons: 0, x: 0, y: 0 }); });
     polling = connected.length > 0;
-    if (polling) requestAnimationFrame(frame);
+    if (polling) frameAsked = requestAnimationFrame(frame);
   }
 
   function start() {
     if (polling) return;
     polling = true;
-    requestAnimationFrame(frame);
+    frameAsked = requestAnimationFrame(frame);
   }
 
-  // The browser reads the pads for a page that listens for them, many times a second, at a
-  // cost of its own: the page listens only while it shows, and reads none at its start. A pad
-  // becomes known when one of its buttons is pressed, which the browser tells as a connection.
-  // A pad unplugged while it held a key lets go of it at the next frame.
+  // Pads turned off let go of all they hold at once: no key goes on repeating.
+  function stop() {
+    cancelAnimationFrame(frameAsked);
+    frameAsked = 0;
+    polling = false;
+    Object.keys(held).forEach(function(index) { TarvelKeys.hold(Number(index), 0, 0, 0); });
+    held = {};
+  }
+
+  // The page listens only while the pads are on and the page shows, and reads none at its
+  // start. A pad becomes known when one of its buttons is pressed, which the browser tells
+  // as a connection. A pad unplugged while it held a key lets go of it at the next frame.
   function listen() {
-    var method = document.hidden ? 'removeEventListener' : 'addEventListener';
+    var method = on && !document.hidden ? 'addEventListener' : 'removeEventListener';
     window[method]('gamepadconnected', start);
     window[method]('gamepaddisconnected', start);
   }
+
+  function show() {
+    var label = on ? 'Manettes activées' : 'Manettes désactivées';
+    buttons.forEach(function(button) {
+      button.hidden = false;
+      button.classList.toggle('on', on);
+      button.setAttribute('aria-label', label);
+      button.title = label;
+    });
+  }
+
+  // The browser tells of a pad once: one it already knew when the pads were turned off is
+  // read again at once when they are turned back on.
+  function turn(wanted) {
+    on = wanted;
+    try {
+      localStorage.setItem(STORED, on ? 'on' : 'off');
+    } catch (e) {
+      // Kept for this visit only.
+    }
+    listen();
+    if (on) start();
+    else stop();
+    show();
+  }
+
+  // A press on the button is no click of the game's (it would reach the picture at its edge),
+  // and leaves the focus where it was, so that a key meant for the game never presses it.
+  buttons.forEach(function(button) {
+    button.addEventListener('mousedown', function(event) {
+      event.preventDefault();
+      event.stopPropagation();
+    });
+    button.addEventListener('click', function() { turn(!on); });
+  });
   document.addEventListener('visibilitychange', listen);
   listen();
+  show();
   window.TarvelGamepads = { connected: function() { return polling; } };
 })();

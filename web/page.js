@@ -249,8 +249,8 @@ mergeInto(LibraryManager.library, {
     document.body.dataset.ended = String(status);
   },
 
-  // A pad the page already knows; the pads are not read for it, which would set the browser
-  // reading them for as long as the page is open.
+  // A pad the page already knows, with the pads turned on (off, none is ever known); the pads
+  // are not read for it, which would set the browser reading them for as long as the page is open.
   web_page_game_port: function() {
     return window.TarvelGamepads && TarvelGamepads.connected() ? 1 : 0;
   },

@@ -39,9 +39,10 @@ async function reportShown() {
   await until('the start-up report', async () => (await screenText()).includes('Initialisation des variables et des constantes : Ok'), 30000);
 }
 
-// A finger on a control (a key's, or the keyboard button): down, held for ms, up.
+// A finger on a control (a key's, the keyboard button or the pads button): down, held for ms, up.
+const otherControls = { keyboard: '#keyboard', pads: '#touch-pads' };
 async function hold(key, ms) {
-  const box = await page.locator(key === 'keyboard' ? '#keyboard' : `#controls [data-key="${key}"]`).boundingBox();
+  const box = await page.locator(otherControls[key] || `#controls [data-key="${key}"]`).boundingBox();
   const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
   await page.waitForTimeout(ms);
@@ -153,6 +154,29 @@ test('taps on the controls skip the intro and do nothing in the menu', async () 
   for (const key of ['left', 'right', 'down', 'pause']) await tap(key);
   await page.waitForTimeout(500);
   assert.ok(await showsMenu(), 'a tap beside the picture is no click in the menu');
+});
+
+// The best scores show until a key or a click anywhere: a tap on the pads button is none of
+// the game's.
+test('the pads button turns the pads on and off, says so and keeps the choice, and a tap on it is no click', async () => {
+  const said = () => page.locator('#touch-pads').getAttribute('aria-label');
+  const stored = () => page.evaluate(() => localStorage.getItem('tarvel2.gamepads'));
+  assert.equal(await said(), 'Manettes désactivées');
+  assert.equal(await page.locator('#pads').isVisible(), false, 'the touch bar has its own button');
+  await page.keyboard.press('h');
+  await until('the best scores', async () => !(await showsMenu()), 5000);
+  await page.waitForTimeout(300);
+  const table = await screenPixels(page);
+  await tap('pads');
+  assert.equal(await said(), 'Manettes activées');
+  assert.equal(await stored(), 'on');
+  await tap('pads');
+  assert.equal(await said(), 'Manettes désactivées');
+  assert.equal(await stored(), 'off');
+  await page.waitForTimeout(300);
+  assert.equal(differingPixels(await screenPixels(page), table), 0, 'the best scores still show');
+  await page.keyboard.press('Space');
+  await until('the menu again', showsMenu, 5000);
 });
 
 // A tap is a press and a release at once; the menu sees it once it keeps a press that
