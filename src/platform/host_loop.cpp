@@ -21,6 +21,7 @@ constexpr uint64_t until_input = std::numeric_limits<uint64_t>::max();
 struct Loop {
     std::deque<Arrival> arrivals;
     MouseChange last_mouse = {0, {0, 0, 0}};
+    uint64_t last_key_us = 0;  // when the last key reaches the buffer
     Pace pace;
     uint64_t next_clock_look_us = 0;
 };
@@ -35,6 +36,13 @@ uint64_t next_whole_ms(uint64_t time_us) { return (time_us + 999) / 1000 * 1000;
 
 void arrive(ArrivalKind kind, Key key, MouseState mouse, int request) {
     uint64_t time = next_whole_ms(pc.now_us);
+    // Keys come a millisecond apart at least, as from a keyboard: a burst that came in one
+    // sleep (a paste, a test's typing) reaches a game that reads between them, not a full
+    // buffer that drops all but 15 of them.
+    if (kind == ArrivalKind::key) {
+        time = std::max(time, loop.last_key_us + 1000);
+        loop.last_key_us = time;
+    }
     if (kind == ArrivalKind::mouse) {
         time = pc_mouse_change_time(time, mouse, loop.last_mouse);
         loop.last_mouse = {time, mouse};

@@ -26,8 +26,9 @@ struct Arrival {
 // Machine time 0 is the host's clock now; nothing is on its way.
 void loop_start();
 
-// What the player did, at the next whole millisecond of machine time. A mouse button that
-// changes with the pointer's move reaches the driver a millisecond after it.
+// What the player did, at the next whole millisecond of machine time; keys a millisecond
+// apart at least. A mouse button that changes with the pointer's move reaches the driver a
+// millisecond after it.
 void arrive_key(Key key);
 void arrive_mouse(MouseState mouse);
 void arrive_request(int request);
