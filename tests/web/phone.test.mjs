@@ -190,6 +190,23 @@ test('taps move and turn the piece, a held arrow repeats, Pause stops the fall, 
   if (await showsMenu()) await page.keyboard.press('n');
   const start = await until('the piece', async () => (await showsPlayField()) && (await pieceNow()), 10000);
   assert.equal(start.column, 7);
+  // The piece enters the well a fruit at a time: its order is compared once all three show,
+  // first of all, while it has the most rows of the well's top still to fall through.
+  const whole = async () => {
+    const now = await pieceNow();
+    return now?.cells.length === 3 ? now : null;
+  };
+  const before = await until('the whole piece in the well', whole, 5000);
+  await tap('turn');
+  // Three fruits of one kind look the same in any order.
+  if (new Set(before.cells).size > 1) {
+    const turned = await until('the piece turned', async () => {
+      const now = await whole();
+      return now && now.cells.join('|') !== before.cells.join('|') ? now : null;
+    }, 5000);
+    assert.deepEqual([...turned.cells].sort(), [...before.cells].sort(), 'the same fruit, in another order');
+  }
+
   await tap('left', 2);
   await until('the piece in column 5', async () => (await pieceNow())?.column === 5, 5000);
   await tap('right');
@@ -197,19 +214,6 @@ test('taps move and turn the piece, a held arrow repeats, Pause stops the fall, 
   // Held for 700 ms: the first repeat after 250 ms, then about 30 a second, to the wall.
   await hold('right', 700);
   await until('the piece at the right wall', async () => (await pieceNow())?.column === 14, 5000);
-
-  // The piece enters the well a fruit at a time: its order is compared once all three show.
-  const whole = async () => {
-    const now = await pieceNow();
-    return now?.cells.length === 3 ? now : null;
-  };
-  const before = await until('the whole piece in the well', whole, 5000);
-  await tap('turn');
-  const turned = await until('the piece turned', async () => {
-    const now = await whole();
-    return now && now.cells.join('|') !== before.cells.join('|') ? now : null;
-  }, 5000);
-  assert.deepEqual([...turned.cells].sort(), [...before.cells].sort(), 'the same fruit, in another order');
 
   await tap('pause');
   await page.waitForTimeout(300);
