@@ -10,7 +10,9 @@
 #include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "support/headless_fixture.h"
+#include "support/ordinary_user.h"
 #include "support/scores_fixture.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -170,7 +172,8 @@ TEST_F(HighScoreFileTest, FailedSaveLeavesTheOldFileAsItWasAndIsToldOnce) {
 }
 
 TEST_F(HighScoreFileTest, ReadOnlyDirectoryKeepsTheDefaultsInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    AsOrdinaryUser ordinary;
+    if (!ordinary.bound()) TARVEL_SKIP_UNLESS_CI("root writes into read-only directories, and nobody is not to be had");
     fs::create_directory("ro");
     fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
     fs::current_path("ro");
@@ -184,7 +187,8 @@ TEST_F(HighScoreFileTest, ReadOnlyDirectoryKeepsTheDefaultsInMemory) {
 }
 
 TEST_F(HighScoreFileTest, UnreadableFileIsNeverSavedOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    AsOrdinaryUser ordinary;
+    if (!ordinary.bound()) TARVEL_SKIP_UNLESS_CI("root reads files without read permission, and nobody is not to be had");
     HighScoreTable stored = default_table();
     stored[0].score = 1234;
     write_table_file(table_bytes(stored));
