@@ -63,7 +63,8 @@ TEST(HeadlessScript, ErrorsNameTheirLine) {
                    Case{"dump", "line 1:"}, Case{"wait -5", "line 1:"},
                    Case{"wait 1\ndump ../../victimdir/notes", "line 2: a dump's name"},
                    Case{"dump a/b", "line 1: a dump's name"}, Case{"dump /tmp/x", "line 1: a dump's name"},
-                   Case{"dump ..", "line 1: a dump's name"}}) {
+                   Case{"dump ..", "line 1: a dump's name"}, Case{"dump shot\r\r", "line 1: a dump's name"},
+                   Case{"dump a\x1b[2Jb", "line 1: a dump's name"}}) {
         platform::Script script;
         std::string error;
         EXPECT_FALSE(platform::parse_script(c.text, script, error)) << c.text;

@@ -132,9 +132,12 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
         events.push_back(event);
     } else if (command == "dump") {
         if (words.size() != 2) return fail("dump takes one name");
-        // The dump's files go into the output directory and nowhere else.
-        if (words[1].find('/') != std::string_view::npos || words[1].find("..") != std::string_view::npos)
-            return fail("a dump's name has no '/' and no '..'");
+        // The dump's files go into the output directory and nowhere else, under a name that a
+        // terminal shows as it is and that the script writes back as it was read.
+        std::string_view name = words[1];
+        bool control = std::any_of(name.begin(), name.end(), [](char c) { return c >= 0 && (c < ' ' || c == 0x7F); });
+        if (name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos || control)
+            return fail("a dump's name has no '/', no '..' and no control character");
         event.kind = ScriptEventKind::dump;
         event.dump_name = std::string(words[1]);
         events.push_back(event);
