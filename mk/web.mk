@@ -32,6 +32,9 @@ serve: web
 # test is skipped and says so, except under CI, where it fails.
 WEB_TEST_PACKAGES := chromium $(if $(shell command -v node),,nodejs) $(if $(shell command -v npm),,npm) \
   $(if $(shell command -v python3),,python3)
+# The browsers open at once: each test file plays in a Chromium of its own, and the tests read
+# the page at its pace, which a machine loaded with a browser a core would not keep.
+WEB_TEST_BROWSERS ?= 4
 
 test-web:
 	-$(call install_missing,$(WEB_TEST_PACKAGES))
@@ -43,4 +46,5 @@ test-web:
 	done; \
 	$(MAKE) --no-print-directory web && \
 	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund && \
-	TARVEL_WEB_BUILD=$(abspath $(WEB_DIR)) TARVEL_HEADLESS=$(abspath $(TEST_DIR))/tarvel2-headless node --test
+	TARVEL_WEB_BUILD=$(abspath $(WEB_DIR)) TARVEL_HEADLESS=$(abspath $(TEST_DIR))/tarvel2-headless \
+	  node --test --test-concurrency=$(WEB_TEST_BROWSERS)

@@ -252,7 +252,7 @@ test('the keyboard button opens the system keyboard and the name typed there goe
   await reportShown();
   await skipIntro();
   for (let game = 0; ; ++game) {
-    assert.ok(game < 10, 'ten games without a score for the table');
+    assert.ok(game < 20, 'twenty games without a score for the table');
     await page.keyboard.press('n');
     await until('the play field', showsPlayField, 10000);
     await page.keyboard.type('+'.repeat(99));

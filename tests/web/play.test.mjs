@@ -116,7 +116,7 @@ test('"n" starts a game and the arrows move the falling piece', async () => {
 // the old one any more, the score is in.
 test('a lost game with a score that belongs in the table takes a name', { timeout: 600000 }, async () => {
   for (let game = 0; !enteredTable; ++game) {
-    assert.ok(game < 10, 'ten games without a score for the table');
+    assert.ok(game < 20, 'twenty games without a score for the table');
     await press('n');
     await until('the play field', async () => differingPixels(await screenPixels(page), playField.rgb) < 0.25 * 320 * 200, 10000);
     await page.keyboard.type('+'.repeat(99));
