@@ -26,10 +26,9 @@ serve: web
 	python3 web/serve.py --bind 127.0.0.1 --port $(WEB_PORT) $(WEB_DIR)
 
 # The browser test plays the page in the system's Chromium with Node.js, npm and Python (the
-# server), which it
-# installs when it can. npm is asked of apt only when no npm is on PATH: a Node.js from outside
-# Debian brings its own, and Debian's npm package conflicts with it. Without a Chromium the
-# test is skipped and says so, except under CI, where it fails.
+# server), which it installs when it can. npm is asked of apt only when no npm is on PATH: a
+# Node.js from outside Debian brings its own, and Debian's npm package conflicts with it.
+# Without a Chromium the test is skipped and says so, except under CI, where it fails.
 WEB_TEST_PACKAGES := chromium $(if $(shell command -v node),,nodejs) $(if $(shell command -v npm),,npm) \
   $(if $(shell command -v python3),,python3)
 # The browsers open at once: each test file plays in a Chromium of its own, and the tests read
