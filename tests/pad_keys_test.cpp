@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/pad_keys.h"
-#include "platform/pc_keys.h"
+#include "support/key_names.h"
 
 namespace {
 
@@ -12,16 +12,6 @@ using platform::Key;
 using platform::PadState;
 
 uint32_t button(platform::PadButton which) { return 1u << which; }
-
-std::string names(const std::vector<Key>& keys) {
-    std::string text;
-    for (Key key : keys) {
-        const char* name = pc_keys::name_of_key(key);
-        text +=
-            (text.empty() ? "" : " ") + (name ? std::string(name) : std::string(1, static_cast<char>(key.character)));
-    }
-    return text;
-}
 
 TEST(PadKeys, ButtonsAndTheLeftStickOfTheStandardLayoutHoldTheGamesKeys) {
     struct Case {
@@ -109,7 +99,7 @@ TEST(PadKeys, HeldDirectionsRepeatAsTheKeyboardDoes) {
                 pads[step.pad] = step.holds;
             }
             platform::pad_repeats(held, step.time_us, sent);
-            EXPECT_EQ(names(sent), step.sent) << "at " << step.time_us;
+            EXPECT_EQ(key_names(sent), step.sent) << "at " << step.time_us;
         }
         EXPECT_EQ(platform::pad_next_repeat_us(held), c.next_repeat_us);
     }
@@ -123,7 +113,7 @@ TEST(PadKeys, PadsKnownByNumberHoldTheirKeysUntilTheyAreGone) {
     platform::pad_holds(pads, 3, left, 0, sent);
     platform::pad_holds(pads, 3, left, 1000, sent);  // the same state again sends nothing
     platform::pad_holds(pads, 7, {0, -1, 0}, 2000, sent);
-    EXPECT_EQ(names(sent), "left");
+    EXPECT_EQ(key_names(sent), "left");
     EXPECT_EQ(pads.holding.size(), 2u);
     sent.clear();
     platform::pad_holds(pads, 3, {}, 3000, sent);
@@ -132,7 +122,7 @@ TEST(PadKeys, PadsKnownByNumberHoldTheirKeysUntilTheyAreGone) {
     platform::pad_holds(pads, 7, {}, 4000, sent);
     EXPECT_TRUE(pads.holding.empty());
     EXPECT_EQ(platform::pad_next_repeat_us(pads.keys), 0u);
-    EXPECT_EQ(names(sent), "");
+    EXPECT_EQ(key_names(sent), "");
 }
 
 }  // namespace

@@ -4,22 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_keys.h"
 #include "platform/window/gamepad.h"
+#include "support/key_names.h"
 
 namespace {
 
 using platform::Key;
-
-std::string names(const std::vector<Key>& keys) {
-    std::string text;
-    for (Key key : keys) {
-        const char* name = pc_keys::name_of_key(key);
-        text +=
-            (text.empty() ? "" : " ") + (name ? std::string(name) : std::string(1, static_cast<char>(key.character)));
-    }
-    return text;
-}
 
 // SDL's buttons are the standard layout's under other numbers.
 TEST(WindowGamepad, SdlsButtonsAreTheStandardLayouts) {
@@ -69,7 +59,7 @@ TEST(WindowGamepad, APadPluggedInSendsItsKeysAndLetsGoWhenUnplugged) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) window::gamepad_event(event, now, sent);
         window::gamepad_repeats(now, sent);
-        return names(sent);
+        return key_names(sent);
     };
     int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                           SDL_CONTROLLER_BUTTON_MAX, 0);
