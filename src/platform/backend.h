@@ -1,6 +1,7 @@
-// What each backend supplies to the PC model: how machine time passes against the host's
-// time, how input reaches the machine, how the screens are shown and where the program's
-// output goes. Exactly one backend is linked into a program.
+// What the PC model asks of what is under it: the waits (polled, wait_for_key, wait_until),
+// which the one loop implements for every program (host_loop.h), and what each host says of
+// its own: the keyboard's polls, the mode, the pointer, where the program's output goes.
+// Exactly one host is linked into a program.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
-// The one PC under every backend: the surface and its palette, the keyboard buffer, the mouse
-// driver, the machine clock and the equipment word. It implements platform.h; a backend
-// (backend.h) only says how time passes, how input arrives and how the screens are shown.
+// The one PC under every program: the surface and its palette, the keyboard buffer, the mouse
+// driver, the machine clock and the equipment word. It implements platform.h; under it, the
+// one loop (host_loop.h) and a host (host.h) say how time passes, how input arrives and how
+// the screens are shown.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The browser backend: the PC in a page. The game's loops block as they did on the PC;
+// The page as the host of the PC's loop: the game's loops block as they did on the PC;
 // whenever machine time runs ahead of the wall clock the program sleeps, and the browser
-// then delivers keys and mouse moves and paints the page.
+// then delivers keys and mouse moves and paints the frames it was given.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
