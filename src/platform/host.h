@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/host_loop.h"
+#include "platform/settings.h"
 
 namespace host {
 
@@ -29,7 +30,17 @@ void check_way_out();
 void delivered(const platform::Arrival& arrival);
 // Nothing more is on its way: a host that knows what comes next (a script) gives it now.
 void arrivals_wanted();
-// The buffer is empty, nothing is on its way and the game waits for a key.
+// The buffer is empty, nothing is on its way and the game waits for a key (or the setup
+// screen waits for one).
 void waiting_for_key();
+// Is the player away: the window not focused, the page hidden? With pause_when_away the PC
+// is frozen meanwhile.
+bool away();
+// Does this host have the setting (the window's size is only the window's)? The setup screen
+// shows those it has.
+bool has_setting(platform::SettingName name);
+// The setting's value changed (on the setup screen, or by a script's set line): the host puts
+// it into effect and, when the player changed it, keeps it.
+void setting_changed(platform::SettingName name, bool by_player);
 
 }  // namespace host

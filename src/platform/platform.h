@@ -106,6 +106,13 @@ std::FILE* open_regular_file(const char* name);
 // one, cannot be read, or the new one cannot be written.
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change);
 
+// --- The port's settings that change the game -------------------------------------------
+// Esc in a game goes back to the menu rather than ending the program.
+bool escape_to_menu();
+// The oddities players take for bugs are mended: keys typed while the game does not read the
+// keyboard are dropped, an arrow never types a letter, a function key acts at once.
+bool mended_keys();
+
 // --- The way out ------------------------------------------------------------------------------
 // Ends the program with this status. The backend's entry catches it, so a test process can
 // run the whole program many times.

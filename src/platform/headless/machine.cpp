@@ -205,6 +205,15 @@ void waiting_for_key() {
     throw headless::Stop{headless::status_no_more_keys, "the program waits for a key and the script has no more"};
 }
 
+// Nobody looks away from a script.
+bool away() { return false; }
+
+// Only the settings that change the game mean anything without a window.
+bool has_setting(platform::SettingName name) { return platform::setting_changes_game(name); }
+
+// Nothing is kept: the runner never writes settings.
+void setting_changed(platform::SettingName, bool) {}
+
 }  // namespace host
 
 namespace backend {

@@ -246,6 +246,16 @@ void arrivals_wanted() {
 
 void waiting_for_key() {}
 
+bool away() { return false; }
+
+// The page's size is the browser's.
+bool has_setting(platform::SettingName name) {
+    return name != platform::SettingName::fullscreen && name != platform::SettingName::scale &&
+           name != platform::SettingName::square_pixels;
+}
+
+void setting_changed(platform::SettingName, bool) {}
+
 }  // namespace host
 
 namespace backend {

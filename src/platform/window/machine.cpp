@@ -128,6 +128,12 @@ void arrivals_wanted() {}
 
 void waiting_for_key() {}
 
+bool away() { return false; }
+
+bool has_setting(platform::SettingName) { return true; }
+
+void setting_changed(platform::SettingName, bool) {}
+
 }  // namespace host
 
 namespace backend {
