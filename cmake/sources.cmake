@@ -41,6 +41,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pointer_position.cpp
   ${TARVEL_ROOT}/src/platform/pace.cpp
   ${TARVEL_ROOT}/src/platform/settings.cpp
+  ${TARVEL_ROOT}/src/platform/setup_screen.cpp
   ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/session_script.cpp
   ${TARVEL_ROOT}/src/platform/session_recorder.cpp

@@ -10,6 +10,9 @@ namespace {
 
 // The codes the PC's keyboard gave, which the game's keys, every backend, the replay scripts
 // and the recorder take from the one table.
+// The game's own F10 is written scan:68: `key f10` in a script asks for the setup screen.
+std::string script_name(const std::string& name) { return name == "f10" ? "scan:68" : name; }
+
 TEST(PcKeys, TheTableHasThePcsCodesAndEveryNameReadsBackAsItsKey) {
     struct Case {
         const char* name;
@@ -32,12 +35,12 @@ TEST(PcKeys, TheTableHasThePcsCodesAndEveryNameReadsBackAsItsKey) {
         ASSERT_TRUE(platform::parse_key_name(c.name, parsed));
         EXPECT_EQ(parsed.character, c.character);
         EXPECT_EQ(parsed.scan, c.scan);
-        EXPECT_EQ(platform::script_key_name(*key), c.name);
+        EXPECT_EQ(platform::script_key_name(*key), script_name(c.name));
     }
     for (const auto& named : pc_keys::named_keys) {
         platform::Key parsed{};
         ASSERT_TRUE(platform::parse_key_name(named.name, parsed)) << named.name;
-        EXPECT_EQ(platform::script_key_name(parsed), named.name);
+        EXPECT_EQ(platform::script_key_name(parsed), script_name(named.name));
     }
 }
 

@@ -15,7 +15,10 @@ using platform::ScriptEventKind;
 TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     test_support::ScratchDir scratch;
     std::string why;
+    platform::settings = platform::default_settings();
+    platform::set_setting(platform::settings, platform::SettingName::escape, platform::escape_menu);
     ASSERT_TRUE(platform::recorder_open("session.txt", 42, 0x1262, why)) << why;
+    platform::settings = platform::default_settings();
     platform::recorder_key(0, {'n', 0});
     platform::recorder_key(501000, {0, 75});
     platform::recorder_key(501000, {'#', 0});
@@ -25,6 +28,8 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     platform::recorder_key(1300000, {' ', 0});
     platform::recorder_key(1300000, {0, 99});
     platform::recorder_dump(1750000, "tarvel2-shot-001");
+    platform::recorder_key(1800000, {0, 68});
+    platform::recorder_setting(1900000, platform::SettingName::keys, platform::keys_mended);
     platform::recorder_note_end(1999500, "the window was closed here");
     ASSERT_TRUE(platform::recorder_close());
 
@@ -41,9 +46,11 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
         uint8_t scan;
     };
     const Expected expected[] = {
+        {0, ScriptEventKind::setting, 0, 0},      {0, ScriptEventKind::setting, 0, 0},
         {0, ScriptEventKind::key, 'n', 0},        {501000, ScriptEventKind::key, 0, 75},  {501000, ScriptEventKind::key, '#', 0},
         {502000, ScriptEventKind::key, 27, 1},    {1200000, ScriptEventKind::mouse, 0, 0}, {1300000, ScriptEventKind::key, 0x82, 0},
         {1300000, ScriptEventKind::key, ' ', 57}, {1300000, ScriptEventKind::key, 0, 99}, {1750000, ScriptEventKind::dump, 0, 0},
+        {1800000, ScriptEventKind::key, 0, 68},   {1900000, ScriptEventKind::setting, 0, 0},
     };
     ASSERT_EQ(script.events.size(), std::size(expected));
     for (size_t i = 0; i < script.events.size(); ++i) {
@@ -58,12 +65,20 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
             }
         }
     }
-    EXPECT_EQ(script.events[4].mouse.x, 639);
-    EXPECT_EQ(script.events[4].mouse.y, 199);
-    EXPECT_EQ(script.events[4].mouse.buttons, 1);
-    EXPECT_EQ(script.events[8].dump_name, "tarvel2-shot-001");
+    // The settings that change the game come first, as they were when the recording began.
+    EXPECT_EQ(script.events[0].setting, platform::SettingName::escape);
+    EXPECT_EQ(script.events[0].setting_value, platform::escape_menu);
+    EXPECT_EQ(script.events[1].setting, platform::SettingName::keys);
+    EXPECT_EQ(script.events[1].setting_value, platform::keys_1998);
+    EXPECT_EQ(script.events[6].mouse.x, 639);
+    EXPECT_EQ(script.events[6].mouse.y, 199);
+    EXPECT_EQ(script.events[6].mouse.buttons, 1);
+    EXPECT_EQ(script.events[10].dump_name, "tarvel2-shot-001");
+    EXPECT_EQ(script.events[12].setting, platform::SettingName::keys);
+    EXPECT_EQ(script.events[12].setting_value, platform::keys_mended);
     // The end of a session that the script cannot give is said in a comment at its time.
-    EXPECT_NE(text.find("wait 249\n# the window was closed here\n"), std::string::npos);
+    EXPECT_NE(text.find("set escape=menu\nset keys=1998\n"), std::string::npos);
+    EXPECT_NE(text.find("wait 99\n# the window was closed here\n"), std::string::npos);
 }
 
 TEST(WindowRecorder, AFileThatCannotBeWrittenIsSaid) {

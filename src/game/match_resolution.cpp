@@ -76,7 +76,8 @@ void resolve_matches(uint8_t show) {
 void flash_cleared(uint8_t show) {
     const Board saved = game.board;
     bool blink = game.cleared_any == 1 && show == 1;
-    // KEPT: the keyboard is not read while the lines blink; keys typed meanwhile act afterwards.
+    // KEPT: the keyboard is not read while the lines blink; keys typed meanwhile act afterwards,
+    // unless the keys are mended.
     if (blink) {
         for (int i = 0; i < 6; ++i) {
             game.board = game.board_copy;

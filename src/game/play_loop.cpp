@@ -9,13 +9,15 @@
 #include "game/match_resolution.h"
 #include "input/chance.h"
 #include "input/keyboard.h"
+#include "platform/platform.h"
 #include "platform/pc_keys.h"
 #include "shell/menu.h"
 
 namespace {
 
 // The arrows are read by their second byte, the scan code. KEPT: the capitals with the same
-// codes act as the arrows do ("P" is the down arrow, so Caps Lock turns the pause into a drop).
+// codes act as the arrows do ("P" is the down arrow, so Caps Lock turns the pause into a drop),
+// unless the keys are mended.
 constexpr uint8_t KEY_RIGHT = pc_keys::right.scan;
 constexpr uint8_t KEY_LEFT = pc_keys::left.scan;
 constexpr uint8_t KEY_DOWN = pc_keys::down.scan;
@@ -41,7 +43,12 @@ void read_pass_key() {
     game.key = 0;
     if (!key_waiting()) return;
     game.key = static_cast<uint8_t>(read_key());
-    if (game.key == 0) game.key = static_cast<uint8_t>(read_key());
+    if (game.key == 0)
+        game.key = static_cast<uint8_t>(read_key());
+    else if (platform::mended_keys() && game.key >= 'A' && game.key <= 'Z')
+        // With the keys mended a capital is its small letter: H, K, M and P are never arrows,
+        // and with Caps Lock on P pauses.
+        game.key = static_cast<uint8_t>(game.key - 'A' + 'a');
 }
 
 void fall_step() {
@@ -119,8 +126,12 @@ void play_pass() {
     if (key == KEY_DOWN || game.pass_count > fall_limit()) fall_step();
     draw_piece();
     if (key == KEY_PAUSE) pause_game();
-    // KEPT: Esc leaves the game, and the menu then takes the same byte as its quit key.
-    if (key == KEY_ESC) game.state = ESCAPED;
+    // KEPT: Esc leaves the game, and the menu then takes the same byte as its quit key, unless
+    // the player set Esc to go back to the menu: the key is then used up here.
+    if (key == KEY_ESC) {
+        game.state = ESCAPED;
+        if (platform::escape_to_menu()) game.key = 0;
+    }
     if (key == KEY_UP) {
         rotate_piece();
         draw_piece();
@@ -132,7 +143,7 @@ void play_game() {
     game.state = PLAYING;
     while (game.state == PLAYING) play_pass();
     if (game.state == LOST) game_over_sequence();
-    if (game.state != ESCAPED) draw_menu();
+    if (game.state != ESCAPED || platform::escape_to_menu()) draw_menu();
 }
 
 void lock_piece() {
@@ -153,5 +164,7 @@ void pause_game() {
     image_blit(panel, 48, 50);
     image_release(panel);
     read_key();
+    // With the keys mended, the key that ends the pause is used up whole.
+    if (platform::mended_keys()) drop_typed_keys();
     draw_board();
 }

@@ -26,6 +26,11 @@ int read_key() {
     return 0;
 }
 
+void drop_typed_keys() {
+    while (key_waiting()) read_key();
+    byte_held = false;
+}
+
 void keyboard_reset() {
     byte_held = false;
     held_byte = 0;

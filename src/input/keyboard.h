@@ -7,5 +7,7 @@ int key_waiting();
 // The held byte if there is one, else the next key's first byte, waiting for a key.
 int read_key();
 
+// Reads away every key in the buffer and forgets the held byte.
+void drop_typed_keys();
 // Forgets the held byte.
 void keyboard_reset();

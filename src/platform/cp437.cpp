@@ -31,6 +31,9 @@ int unicode_to_cp437(char32_t character) {
     if (character < 127) return static_cast<int>(character);
     for (int i = 0; i < 129; ++i)
         if (high_glyphs[i] == character) return 127 + i;
+    // The glyphs the PC showed for the control bytes: arrows, triangles, ...
+    for (int byte = 1; byte < 32; ++byte)
+        if (cp437_to_unicode(static_cast<uint8_t>(byte)) == character) return byte;
     // Other spellings of the same characters.
     if (character == U'β') return 0xE1;
     if (character == U'Ω') return 0xEA;

@@ -8,6 +8,8 @@
 #include "platform/host.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
+#include "platform/pc_keys.h"
+#include "platform/setup_screen.h"
 
 namespace platform {
 
@@ -24,6 +26,7 @@ struct Loop {
     uint64_t last_key_us = 0;  // when the last key reaches the buffer
     Pace pace;
     uint64_t next_clock_look_us = 0;
+    bool f10_opens_setup = true;
 };
 
 Loop loop;
@@ -47,7 +50,23 @@ void arrive(ArrivalKind kind, Key key, MouseState mouse, int request) {
         time = pc_mouse_change_time(time, mouse, loop.last_mouse);
         loop.last_mouse = {time, mouse};
     }
-    loop.arrivals.push_back({time, kind, key, mouse, request, host::clock_us()});
+    loop.arrivals.push_back({time, kind, key, mouse, request, SettingName::escape, 0, host::clock_us()});
+}
+
+// Machine time stands still while one of these lives: the host's clock goes on, and the pace
+// is moved on by as much, so that the game goes on exactly where it stood.
+struct Freeze {
+    uint64_t since_us = host::clock_us();
+    ~Freeze() {
+        loop.pace.origin_us += host::clock_us() - since_us;
+        loop.last_key_us = std::min(loop.last_key_us, next_whole_ms(pc.now_us));
+    }
+};
+
+void apply_setting(const Arrival& arrival) {
+    set_setting(settings, arrival.setting, arrival.setting_value);
+    host::setting_changed(arrival.setting, false);
+    host::delivered(arrival);
 }
 
 void show_what_changed() {
@@ -68,6 +87,59 @@ void sleep_lead_away(uint64_t length_us) {
     show_what_changed();
 }
 
+// What reaches the setup screen while it shows: whatever is on its way, at once, since machine
+// time stands still. A setting the player changes that changes the game is told to the host
+// as an arrival at the time the screen opened, so that a recording carries it.
+void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
+    SetupOutcome outcome = {SetupAction::none, SettingName::escape};
+    switch (arrival.kind) {
+        case ArrivalKind::key: outcome = setup_key(arrival.key); break;
+        case ArrivalKind::mouse: outcome = setup_mouse(arrival.mouse); break;
+        case ArrivalKind::setup: outcome.action = SetupAction::closed; break;
+        case ArrivalKind::request: host::delivered(arrival); break;
+        case ArrivalKind::setting: apply_setting(arrival); break;
+    }
+    if (outcome.action == SetupAction::changed) {
+        host::setting_changed(outcome.name, true);
+        if (setting_changes_game(outcome.name))
+            host::delivered({opened_us, ArrivalKind::setting, {0, 0}, {0, 0, 0}, 0, outcome.name,
+                             setting(settings, outcome.name), host::clock_us()});
+    }
+    if (outcome.action == SetupAction::closed) setup_close();
+}
+
+// The setup screen shows over the game, frozen, until the player closes it.
+void run_setup_screen(uint64_t opened_us) {
+    std::vector<SettingName> items;
+    for (int i = 0; i < setting_count; ++i)
+        if (host::has_setting(static_cast<SettingName>(i))) items.push_back(static_cast<SettingName>(i));
+    struct Shown {
+        Shown(const std::vector<SettingName>& items) {
+            setup_open(items);
+            backend::mode_entered();
+        }
+        ~Shown() {
+            setup_close();
+            backend::mode_entered();
+        }
+    } shown(items);
+    Freeze freeze;
+    while (setup_screen.open) {
+        if (!loop.arrivals.empty()) {
+            Arrival arrival = loop.arrivals.front();
+            loop.arrivals.pop_front();
+            take_in_setup(arrival, opened_us);
+            continue;
+        }
+        host::show();
+        host::waiting_for_key();
+        if (!loop.arrivals.empty()) continue;
+        host::sleep(until_input, true);
+        host::check_way_out();
+    }
+    show_what_changed();
+}
+
 // What has arrived by now reaches the keyboard buffer and the mouse driver.
 void deliver_arrivals() {
     while (!loop.arrivals.empty() && loop.arrivals.front().time_us <= pc.now_us) {
@@ -82,8 +154,23 @@ void deliver_arrivals() {
                 host::delivered(arrival);
                 break;
             case ArrivalKind::request: host::delivered(arrival); break;
+            case ArrivalKind::setup: run_setup_screen(arrival.time_us); break;
+            case ArrivalKind::setting: apply_setting(arrival); break;
         }
         if (loop.arrivals.empty()) host::arrivals_wanted();
+    }
+}
+
+// While the player is away and the settings say so, machine time stands still until the
+// player is back.
+void freeze_while_away() {
+    auto frozen = [] { return host::away() && setting(settings, SettingName::pause_when_away) != 0; };
+    if (!frozen()) return;
+    Freeze freeze;
+    show_what_changed();
+    while (frozen() && !host::ending()) {
+        host::sleep(until_input, true);
+        host::check_way_out();
     }
 }
 
@@ -99,6 +186,7 @@ uint64_t resume_lead(uint64_t wall) {
 // is slept away, and never once something arrived. Otherwise the host looks at its events
 // when it is time to.
 void keep_pace() {
+    freeze_while_away();
     loop.next_clock_look_us = pc.now_us + clock_look_us;
     uint64_t wall = wall_us();
     still(wall);
@@ -115,12 +203,20 @@ void keep_pace() {
 
 }  // namespace
 
-void loop_start() {
+void loop_start(bool f10_opens_setup) {
     loop = {};
+    loop.f10_opens_setup = f10_opens_setup;
     pace_start(loop.pace, host::clock_us());
 }
 
-void arrive_key(Key key) { arrive(ArrivalKind::key, key, {}, 0); }
+void arrive_key(Key key) {
+    if (loop.f10_opens_setup && key.character == pc_keys::f10.character && key.scan == pc_keys::f10.scan)
+        arrive_setup();
+    else
+        arrive(ArrivalKind::key, key, {}, 0);
+}
+
+void arrive_setup() { arrive(ArrivalKind::setup, {0, 0}, {}, 0); }
 
 void arrive_mouse(MouseState mouse) { arrive(ArrivalKind::mouse, {0, 0}, mouse, 0); }
 
@@ -158,6 +254,7 @@ void polled() {
 // and jumps to what is on its way.
 void wait_for_key() {
     while (pc.key_count == 0) {
+        platform::freeze_while_away();
         if (loop.arrivals.empty()) host::waiting_for_key();
         if (!loop.arrivals.empty()) {
             pc.now_us = std::max(pc.now_us, loop.arrivals.front().time_us);
@@ -176,6 +273,7 @@ void wait_for_key() {
 // picture's; what arrives meanwhile waits in the buffer.
 void wait_until(uint64_t end_us) {
     for (;;) {
+        platform::freeze_while_away();
         uint64_t wall = platform::wall_us();
         platform::still(wall);
         uint64_t lead = platform::pace_lead(loop.pace, wall) - platform::pace_lead_us;

@@ -8,10 +8,13 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace platform {
 
-enum class ArrivalKind { key, mouse, request };
+// A key or the mouse for the PC; a host's request (a screenshot, a dump); the player asking
+// for the setup screen; a setting a script sets.
+enum class ArrivalKind { key, mouse, request, setup, setting };
 
 // Something on its way to the PC, at the machine time it reaches it.
 struct Arrival {
@@ -20,18 +23,23 @@ struct Arrival {
     Key key;
     MouseState mouse;
     int request;           // a host's own request (a screenshot, a dump), done at its time
+    SettingName setting;   // and its value, for a setting
+    int setting_value;
     uint64_t received_us;  // when it came, on the host's clock
 };
 
-// Machine time 0 is the host's clock now; nothing is on its way.
-void loop_start();
+// Machine time 0 is the host's clock now; nothing is on its way. F10 opens the setup screen
+// unless the game is to have it, as in 1998.
+void loop_start(bool f10_opens_setup);
 
 // What the player did, at the next whole millisecond of machine time; keys a millisecond
 // apart at least. A mouse button that changes with the pointer's move reaches the driver a
-// millisecond after it.
+// millisecond after it. While the setup screen shows, it takes them.
 void arrive_key(Key key);
 void arrive_mouse(MouseState mouse);
 void arrive_request(int request);
+// The player asks for the setup screen (F10, a button of the page).
+void arrive_setup();
 // Something at a time of its own, from a script, in time order.
 void arrive_at(const Arrival& arrival);
 

@@ -39,22 +39,32 @@ bool recorder_open(const std::string& path, int hundredths, uint16_t equipment, 
     char options[64];
     std::snprintf(options, sizeof options, "--hundredths %d --equipment 0x%04X", hundredths, equipment);
     line(std::string("# A session of tarvel2; replay it with: tarvel2-headless ") + options + " " + path);
+    // The settings that change the game, so that a replay plays by the same rules.
+    for (int i = 0; i < setting_count; ++i) {
+        SettingName name = static_cast<SettingName>(i);
+        if (setting_changes_game(name)) recorder_setting(0, name, setting(settings, name));
+    }
     return true;
 }
 
 void recorder_key(uint64_t time_us, platform::Key key) {
     wait_until(time_us);
-    line(script_line({time_us, ScriptEventKind::key, key, {}, ""}));
+    line(script_line({time_us, ScriptEventKind::key, key, {}, "", SettingName::escape, 0}));
 }
 
 void recorder_mouse(uint64_t time_us, const platform::MouseState& mouse) {
     wait_until(time_us);
-    line(script_line({time_us, ScriptEventKind::mouse, {}, mouse, ""}));
+    line(script_line({time_us, ScriptEventKind::mouse, {}, mouse, "", SettingName::escape, 0}));
 }
 
 void recorder_dump(uint64_t time_us, const std::string& name) {
     wait_until(time_us);
-    line(script_line({time_us, ScriptEventKind::dump, {}, {}, name}));
+    line(script_line({time_us, ScriptEventKind::dump, {}, {}, name, SettingName::escape, 0}));
+}
+
+void recorder_setting(uint64_t time_us, SettingName name, int value) {
+    wait_until(time_us);
+    line(script_line({time_us, ScriptEventKind::setting, {}, {}, "", name, value}));
 }
 
 void recorder_note_end(uint64_t time_us, const std::string& how) {

@@ -95,7 +95,7 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
     std::vector<std::string_view> words = split_words(strip_comment(raw));
     if (words.empty()) return true;
     std::string_view command = words[0];
-    ScriptEvent event{time_us, ScriptEventKind::key, {0, 0}, {0, 0, 0}, {}};
+    ScriptEvent event{time_us, ScriptEventKind::key, {0, 0}, {0, 0, 0}, {}, SettingName::escape, 0};
     auto fail = [&](std::string text) {
         why = std::move(text);
         return false;
@@ -119,6 +119,8 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
         std::vector<ScriptEvent> keys;
         for (size_t i = 1; i < words.size(); ++i) {
             if (!parse_key_name(words[i], event.key)) return fail("unknown key '" + printable(words[i]) + "'");
+            // F10 is the player's key for the setup screen, as in the window and the page.
+            event.kind = words[i] == "f10" ? ScriptEventKind::setup : ScriptEventKind::key;
             keys.push_back(event);
         }
         events.insert(events.end(), keys.begin(), keys.end());
@@ -141,6 +143,13 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
         event.kind = ScriptEventKind::dump;
         event.dump_name = std::string(words[1]);
         events.push_back(event);
+    } else if (command == "set") {
+        std::string setting_why;
+        if (words.size() != 2) return fail("set takes NAME=VALUE");
+        if (!parse_setting_assignment(words[1], event.setting, event.setting_value, setting_why))
+            return fail(printable(setting_why));
+        event.kind = ScriptEventKind::setting;
+        events.push_back(event);
     } else {
         return fail("unknown command '" + printable(command) + "'");
     }
@@ -154,6 +163,7 @@ std::string line_error(int line_number, const std::string& why) {
 }  // namespace
 
 std::string script_key_name(platform::Key key) {
+    if (key.character == pc_keys::f10.character && key.scan == pc_keys::f10.scan) return "scan:68";
     if (const char* name = pc_keys::name_of_key(key)) return name;
     if (key.character == 0) return "scan:" + std::to_string(key.scan);
     char c = static_cast<char>(key.character);
@@ -167,6 +177,10 @@ std::string script_line(const ScriptEvent& event) {
         case ScriptEventKind::mouse:
             return "mouse " + std::to_string(event.mouse.x) + " " + std::to_string(event.mouse.y) + " " +
                    std::to_string(event.mouse.buttons);
+        case ScriptEventKind::setup: return "key f10";
+        case ScriptEventKind::setting:
+            return std::string("set ") + setting_name(event.setting) + "=" +
+                   setting_text(event.setting, event.setting_value);
         case ScriptEventKind::dump: break;
     }
     return "dump " + event.dump_name;

@@ -1,5 +1,6 @@
-// The script of a session, read and written here only: keys, mouse changes and dumps at the
-// machine times that its waits reach. The headless runner plays it, the recorder writes it.
+// The script of a session, read and written here only: keys, mouse changes, dumps, the setup
+// screen asked for (`key f10`; the game's own F10 is `scan:68`) and settings set, at the machine
+// times that its waits reach. The headless runner plays it, the recorder writes it.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,11 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace platform {
 
-enum class ScriptEventKind { key, mouse, dump };
+enum class ScriptEventKind { key, mouse, dump, setup, setting };
 
 struct ScriptEvent {
     uint64_t time_us;  // machine time at which it happens
@@ -20,6 +22,8 @@ struct ScriptEvent {
     platform::Key key;
     platform::MouseState mouse;
     std::string dump_name;
+    SettingName setting;
+    int setting_value;
 };
 
 struct Script {
@@ -29,7 +33,8 @@ struct Script {
 // The key of a script name (esc, f1, byte:N, scan:N, ...) or of one character.
 bool parse_key_name(std::string_view name, platform::Key& key);
 
-// A key as the script names it, which parse_key_name reads back.
+// A key for the game as the script names it, which parse_key_name reads back (F10 as scan:68,
+// since `key f10` asks for the setup screen).
 std::string script_key_name(platform::Key key);
 // The line that gives the event, and the line of the wait that moves the script on by ms.
 std::string script_line(const ScriptEvent& event);

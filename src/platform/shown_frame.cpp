@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/setup_screen.h"
 #include "platform/vga_palette.h"
 
 namespace platform {
@@ -114,9 +115,10 @@ bool cursor_lit_at(uint64_t now_us) { return now_us / cursor_blink_us % 2 == 0; 
 
 uint64_t until_cursor_blink(uint64_t now_us) { return cursor_blink_us - now_us % cursor_blink_us; }
 
-const Frame& next_frame(ShownScreen& shown, const Pc& pc, const TextConsole& console, bool cursor_lit) {
+namespace {
+
+const Frame& frame_of(ShownScreen& shown, bool text, const Pc& pc, const TextConsole& console, bool cursor_lit) {
     Frame& frame = shown.frame;
-    bool text = !pc.graphics_mode;
     frame.full = !shown.started || text != frame.text;
     shown.started = true;
     frame.text = text;
@@ -128,6 +130,21 @@ const Frame& next_frame(ShownScreen& shown, const Pc& pc, const TextConsole& con
     else
         take_graphics(shown, pc);
     return frame;
+}
+
+}  // namespace
+
+const Frame& next_frame(ShownScreen& shown, const Pc& pc, const TextConsole& console, bool cursor_lit) {
+    return frame_of(shown, !pc.graphics_mode, pc, console, cursor_lit);
+}
+
+bool text_shown() { return setup_screen.open || !pc.graphics_mode; }
+
+const TextConsole& shown_console() { return setup_screen.open ? setup_screen.console : text_console; }
+
+const Frame& next_shown_frame(ShownScreen& shown, uint64_t host_us) {
+    if (setup_screen.open) return frame_of(shown, true, pc, setup_screen.console, false);
+    return next_frame(shown, pc, text_console, cursor_lit_at(host_us));
 }
 
 std::string text_screen_text(const TextConsole& console) {

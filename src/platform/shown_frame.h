@@ -57,6 +57,14 @@ struct ShownScreen {
 // and returns it; nothing in it has changed when the picture stood still.
 const Frame& next_frame(ShownScreen& shown, const Pc& pc, const TextConsole& console, bool cursor_lit);
 
+// Is the text screen shown: the PC's text mode, or the setup screen over either mode?
+bool text_shown();
+// The console shown in the text screen: the setup screen's while it shows, else the PC's.
+const TextConsole& shown_console();
+// Brings the frame up to what the player is shown now, at this moment of the host's clock:
+// the setup screen while it shows, without a cursor, else the PC.
+const Frame& next_shown_frame(ShownScreen& shown, uint64_t host_us);
+
 // The text screen's characters in UTF-8, its 25 lines joined by "\n", for whoever reads the
 // screen rather than looks at it.
 std::string text_screen_text(const TextConsole& console);

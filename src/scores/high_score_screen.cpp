@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc_keys.h"
+#include "platform/platform.h"
 #include "scores/high_score_file.h"
 #include "shell/menu.h"
 
@@ -44,11 +45,13 @@ void draw_dialog(uint8_t rank) {
 
 // Typed bytes above 31 fill the name; backspace takes back the last one; Enter or the
 // fourteenth character ends the entry. Every byte redraws the field. KEPT: an arrow's second
-// byte is a capital letter (72 is "H"), so an arrow types a letter.
+// byte is a capital letter (72 is "H"), so an arrow types a letter, unless the keys are mended.
 void type_name(char* name) {
     uint8_t position = 0;
     while (position <= HIGH_SCORE_NAME_SIZE - 1) {
         game.key = static_cast<uint8_t>(read_key());
+        // With the keys mended, a key without a character (an arrow, a function key) types nothing.
+        if (game.key == 0 && platform::mended_keys()) read_key();
         if (game.key == pc_keys::enter.character) position = HIGH_SCORE_NAME_SIZE;
         if (game.key > 31) name[position++] = static_cast<char>(game.key);
         if (game.key == pc_keys::backspace.character && position > 0) {
@@ -83,7 +86,10 @@ void show_high_scores(uint8_t wait) {
     while (!key_waiting() && mouse_buttons() == 0) {
     }
     draw_menu();
-    if (key_waiting()) read_key();
+    if (platform::mended_keys())
+        drop_typed_keys();
+    else if (key_waiting())
+        read_key();
 }
 
 void enter_high_score() {

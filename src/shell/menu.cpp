@@ -9,6 +9,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc_keys.h"
+#include "platform/platform.h"
 #include "scores/high_score_screen.h"
 
 namespace {
@@ -27,7 +28,8 @@ struct MenuChoice {
 };
 
 // The first key of each is the second byte of F1 to F4. KEPT: "Q" is not a quit key, and a
-// function key acts only once a further key is pressed (the menu reads one byte a pass).
+// function key acts only once a further key is pressed (the menu reads one byte a pass),
+// unless the keys are mended.
 constexpr MenuChoice new_game_choice = {{pc_keys::f1.scan, 'n', 'N'}, 80, 95};
 constexpr MenuChoice options_choice = {{pc_keys::f2.scan, 'o', 'O'}, 99, 114};
 constexpr MenuChoice high_scores_choice = {{pc_keys::f3.scan, 'h', 'H'}, 118, 133};
@@ -64,7 +66,11 @@ void menu_loop() {
         pointer.y = static_cast<uint32_t>(mouse_y());
         pointer.buttons = mouse_buttons();
         game.key = 0;
-        if (key_waiting()) game.key = static_cast<uint8_t>(read_key());
+        if (key_waiting()) {
+            game.key = static_cast<uint8_t>(read_key());
+            // With the keys mended, a function key's second byte is read at once.
+            if (game.key == 0 && platform::mended_keys()) game.key = static_cast<uint8_t>(read_key());
+        }
         if (chosen(new_game_choice, pointer)) play_game();
         if (chosen(options_choice, pointer)) options_menu();
         if (chosen(high_scores_choice, pointer)) show_high_scores(1);

@@ -14,6 +14,7 @@
 #include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/script_player.h"
+#include "platform/shown_frame.h"
 #include "platform/png_file.h"
 #include "platform/text_console.h"
 #include "shell/program.h"
@@ -58,9 +59,10 @@ void load(const Options& options, std::vector<platform::ScriptEvent> events, pla
 }
 
 void boot() {
+    platform::settings = platform::default_settings();
     platform::pc_start(machine.options.equipment, machine.options.hundredths);
     reset_program_state();
-    platform::loop_start();
+    platform::loop_start(true);
     platform::script_player_give(machine.script);
     platform::deliver_due_arrivals();
     host::check_way_out();
@@ -129,7 +131,7 @@ void set_mouse(platform::MouseState state) { platform::pc_move_mouse(state); }
 
 std::string console_text() {
     std::string text;
-    for (const auto& row : platform::text_console.cells) {
+    for (const auto& row : platform::shown_console().cells) {
         for (const auto& cell : row) platform::append_utf8(text, platform::cp437_to_unicode(cell.character));
         text += '\n';
     }
@@ -139,7 +141,7 @@ std::string console_text() {
 std::string console_attributes() {
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
-    for (const auto& row : platform::text_console.cells) {
+    for (const auto& row : platform::shown_console().cells) {
         for (const auto& cell : row) {
             text += hex[cell.background & 15];
             text += hex[cell.foreground & 15];

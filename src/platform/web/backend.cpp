@@ -59,19 +59,18 @@ uint64_t host_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0)
 // Hands the page what changed of the picture; true when the game's picture changed, not only
 // the cursor's blink.
 bool show_frame() {
-    const platform::Frame& frame =
-        platform::next_frame(page.shown, pc, platform::text_console, platform::cursor_lit_at(host_us()));
+    const platform::Frame& frame = platform::next_shown_frame(page.shown, host_us());
     if (!frame.changed()) return false;
     web_page_show_frame(frame.pixels, frame.width, frame.height, &frame.palette[0][0], frame.full, frame.first_row,
                         frame.last_row, frame.text);
     if (frame.text && frame.picture_changed)
-        web_page_show_text(platform::text_screen_text(platform::text_console).c_str());
+        web_page_show_text(platform::text_screen_text(platform::shown_console()).c_str());
     return frame.picture_changed;
 }
 
 // A sleep of ms milliseconds, cut short on the text screen so that the cursor's next blink is shown.
 uint64_t until_next_frame_ms(uint64_t ms) {
-    if (pc.graphics_mode) return ms;
+    if (!platform::text_shown()) return ms;
     return std::min(ms, (platform::until_cursor_blink(host_us()) + 999) / 1000);
 }
 
@@ -149,7 +148,7 @@ void start_machine() {
                            static_cast<int>(time_of_day.tv_usec / 10000));
     }
     web_page_show_pointer(0);
-    platform::loop_start();
+    platform::loop_start(true);
     if (scripted()) {
         platform::script_player_start(page.script, {}, &*page.script_reader, UINT64_MAX);
         platform::script_player_give(page.script);

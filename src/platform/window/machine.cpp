@@ -58,7 +58,7 @@ void print_host_text(const char* bytes, size_t count) {
 
 }  // namespace
 
-void machine_start() { platform::loop_start(); }
+void machine_start() { platform::loop_start(true); }
 
 bool ended_by_signal() { return machine.ended_by_signal; }
 
@@ -121,6 +121,10 @@ void delivered(const platform::Arrival& arrival) {
             if (!name.empty()) platform::recorder_dump(arrival.time_us, name);
             break;
         }
+        case platform::ArrivalKind::setting:
+            platform::recorder_setting(arrival.time_us, arrival.setting, arrival.setting_value);
+            break;
+        case platform::ArrivalKind::setup: break;
     }
 }
 

@@ -138,8 +138,7 @@ bool present_due(uint64_t now) {
 // picture_changed tells whether the game's picture did, not only the window or the cursor's blink.
 bool paint(SDL_Surface* canvas, const ModeView& mode, bool everything, uint64_t now, Rect& painted,
            bool& picture_changed) {
-    const platform::Frame& frame =
-        platform::next_frame(view.shown, pc, platform::text_console, platform::cursor_lit_at(now));
+    const platform::Frame& frame = platform::next_shown_frame(view.shown, now);
     picture_changed = frame.picture_changed;
     everything = everything || frame.full;
     if (!everything && !frame.changed()) return false;
@@ -194,7 +193,7 @@ bool view_open() {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(view.window, &info) && info.subsystem == SDL_SYSWM_X11)
         view.x_display = info.info.x11.display;
-    view.picture = picture_rect(size, mode_shape(!pc.graphics_mode, options.square_pixels));
+    view.picture = picture_rect(size, mode_shape(platform::text_shown(), options.square_pixels));
     view_update_pointer();
     SDL_DisplayMode mode;
     int index = SDL_GetWindowDisplayIndex(view.window);
@@ -243,7 +242,7 @@ uint64_t view_until_present_due(uint64_t length) {
     // The title's return ends the sleep that would pass it.
     if (view.title_back_us) length = std::min(length, view.title_back_us > now ? view.title_back_us - now : 0);
     // In the text mode the cursor's next blink is due too.
-    if (!pc.graphics_mode) length = std::min(length, platform::until_cursor_blink(now));
+    if (platform::text_shown()) length = std::min(length, platform::until_cursor_blink(now));
     if (!(view.repaint_all || view.key_taken)) return length;
     uint64_t since = now - view.last_present_us;
     return since >= view.frame_us ? 0 : std::min(length, view.frame_us - since);
@@ -274,7 +273,7 @@ bool view_present_if_changed() {
     }
     bool everything = view.repaint_all;
     if (everything) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
-    const ModeView& mode = pc.graphics_mode ? view.graphics : view.text;
+    const ModeView& mode = platform::text_shown() ? view.text : view.graphics;
     view.picture = mode.picture;
     Rect painted = {0, 0, 0, 0};
     bool picture_changed = false;

@@ -1,0 +1,255 @@
+#include "platform/setup_screen.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/pc_keys.h"
+
+namespace platform {
+
+SetupScreen setup_screen;
+
+namespace {
+
+// The PC's text colours the screen uses.
+constexpr uint8_t black = 0, blue = 1, cyan = 3, light_grey = 7, yellow = 14, white = 15;
+
+// The settings' box, and the description's box under it.
+constexpr int box_left = 11, box_right = 68;
+constexpr int box_top = 2;
+constexpr int label_column = 14, value_column = 42;
+constexpr int description_width = box_right - box_left - 3;
+
+struct SettingWords {
+    const char* label;
+    const char* values[2];        // the words of the values 0 and 1; scale has its own
+    const char* descriptions[2];  // what each value does
+};
+
+const SettingWords& words(SettingName name) {
+    static const SettingWords all[setting_count] = {
+        {"Échap en partie",
+         {"quitte le jeu", "revient au menu"},
+         {"Comme en 1998 : Échap pendant une partie quitte le jeu.",
+          "Échap pendant une partie revient au menu principal ; Échap au menu quitte le jeu."}},
+        {"Touches",
+         {"comme en 1998", "corrigées"},
+         {"Comme en 1998 : les touches tapées pendant un clignotement ou une image agissent après, une "
+          "flèche tape une lettre dans le nom, F1 à F4 attendent une autre touche au menu.",
+          "Les touches tapées quand le jeu ne lit pas le clavier sont perdues, les flèches et les touches "
+          "de fonction ne tapent rien dans le nom, H K M P sont des lettres, F1 à F4 agissent tout de suite."}},
+        {"Pause si l'on s'absente",
+         {"non", "oui"},
+         {"Le jeu continue quand sa fenêtre n'est plus au premier plan, comme en 1998.",
+          "Le jeu s'arrête quand sa fenêtre n'est plus au premier plan ou que sa page est cachée, et "
+          "reprend au retour."}},
+        {"Manettes",
+         {"ignorées", "actives"},
+         {"Les manettes sont ignorées.",
+          "Les manettes jouent comme le clavier : la croix pour les flèches, A pour Entrée, B pour Échap."}},
+        {"Plein écran",
+         {"non", "oui"},
+         {"Le jeu s'ouvre dans une fenêtre (F11 ou Alt+Entrée bascule).",
+          "Le jeu occupe tout l'écran (F11 ou Alt+Entrée bascule)."}},
+        {"Taille de la fenêtre",
+         {nullptr, nullptr},
+         {"La fenêtre s'ouvre aussi grande que l'écran le permet, en multiple entier de 320x240.",
+          "La fenêtre s'ouvre à ce multiple entier de 320x240."}},
+        {"Pixels carrés",
+         {"non", "oui"},
+         {"L'image est étirée en 4:3, comme sur les moniteurs de 1998.",
+          "L'image garde ses 320x200 pixels carrés, sans l'étirement des moniteurs de 1998."}},
+    };
+    return all[static_cast<int>(name)];
+}
+
+constexpr char title[] = "Tarvel 2 - Configuration";
+constexpr char heading[] = " Réglages du portage ";
+constexpr char resume_label[] = "Reprendre la partie";
+constexpr char resume_description[] = "Revenir au jeu, là où il en était. Les réglages sont gardés.";
+constexpr char help_line[] = " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre";
+
+std::string value_words(SettingName name, int value) {
+    if (name == SettingName::scale) return value == 0 ? "selon l'écran" : std::to_string(value) + " fois";
+    return words(name).values[value];
+}
+
+std::string description(int line) {
+    const std::vector<SettingName>& items = setup_screen.items;
+    if (line == static_cast<int>(items.size())) return resume_description;
+    SettingName name = items[line];
+    return words(name).descriptions[setting(settings, name) == 0 ? 0 : 1];
+}
+
+void put(int column, int row, std::string_view utf8, uint8_t foreground, uint8_t background) {
+    std::string bytes = utf8_to_cp437(utf8);
+    for (unsigned char byte : bytes) {
+        if (column >= console_columns) break;
+        setup_screen.console.cells[row][column++] = {byte, foreground, background};
+    }
+}
+
+void fill(int row, int first, int last, uint8_t character, uint8_t foreground, uint8_t background) {
+    for (int column = first; column <= last; ++column)
+        setup_screen.console.cells[row][column] = {character, foreground, background};
+}
+
+// A double-lined box from left to right, top to bottom, with a title on its top line.
+void draw_box(int top, int bottom, std::string_view label) {
+    fill(top, box_left, box_right, 0xCD, white, blue);
+    fill(bottom, box_left, box_right, 0xCD, white, blue);
+    for (int row = top + 1; row < bottom; ++row) {
+        fill(row, box_left, box_right, ' ', light_grey, blue);
+        setup_screen.console.cells[row][box_left] = {0xBA, white, blue};
+        setup_screen.console.cells[row][box_right] = {0xBA, white, blue};
+    }
+    setup_screen.console.cells[top][box_left] = {0xC9, white, blue};
+    setup_screen.console.cells[top][box_right] = {0xBB, white, blue};
+    setup_screen.console.cells[bottom][box_left] = {0xC8, white, blue};
+    setup_screen.console.cells[bottom][box_right] = {0xBC, white, blue};
+    if (!label.empty()) {
+        int width = static_cast<int>(utf8_to_cp437(label).size());
+        put((box_left + box_right + 1 - width) / 2, top, label, yellow, blue);
+    }
+}
+
+// The text cut into lines of at most width characters, at spaces.
+std::vector<std::string> wrapped(const std::string& utf8, int width) {
+    std::vector<std::string> lines;
+    std::string bytes = utf8_to_cp437(utf8);
+    while (!bytes.empty()) {
+        size_t cut = bytes.size() <= static_cast<size_t>(width) ? bytes.size() : bytes.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(width);
+        lines.push_back(bytes.substr(0, cut));
+        bytes.erase(0, cut);
+        if (!bytes.empty() && bytes[0] == ' ') bytes.erase(0, 1);
+    }
+    return lines;
+}
+
+int line_count() { return static_cast<int>(setup_screen.items.size()) + 1; }
+
+// The screen row of each line: the settings from the box's third row, the resume line after
+// a rule.
+int row_of(int line) {
+    int first = box_top + 2;
+    return line < static_cast<int>(setup_screen.items.size()) ? first + line : first + line + 2;
+}
+
+int line_at(int row) {
+    for (int line = 0; line < line_count(); ++line)
+        if (row_of(line) == row) return line;
+    return -1;
+}
+
+int box_bottom() { return row_of(line_count() - 1) + 2; }
+
+SetupOutcome step(int by) {
+    if (setup_screen.selected == static_cast<int>(setup_screen.items.size())) return {SetupAction::closed, {}};
+    SettingName name = setup_screen.items[setup_screen.selected];
+    int count = setting_max(name) + 1;
+    set_setting(settings, name, (setting(settings, name) + by + count) % count);
+    setup_draw();
+    return {SetupAction::changed, name};
+}
+
+void choose(int line) {
+    setup_screen.selected = (line + line_count()) % line_count();
+    setup_draw();
+}
+
+}  // namespace
+
+void setup_open(const std::vector<SettingName>& items) {
+    setup_screen.open = true;
+    setup_screen.items = items;
+    setup_screen.selected = 0;
+    setup_screen.pointer_shown = false;
+    setup_screen.buttons = 0;
+    setup_draw();
+}
+
+void setup_close() { setup_screen.open = false; }
+
+SetupOutcome setup_key(Key key) {
+    auto is = [&](Key other) { return key.character == other.character && key.scan == other.scan; };
+    if (is(pc_keys::esc) || is(pc_keys::f10)) return {SetupAction::closed, {}};
+    if (is(pc_keys::up)) choose(setup_screen.selected - 1);
+    if (is(pc_keys::down) || is(pc_keys::tab)) choose(setup_screen.selected + 1);
+    if (is(pc_keys::home) || is(pc_keys::page_up)) choose(0);
+    if (is(pc_keys::end) || is(pc_keys::page_down)) choose(line_count() - 1);
+    if (is(pc_keys::left) && setup_screen.selected < static_cast<int>(setup_screen.items.size())) return step(-1);
+    if (is(pc_keys::right) && setup_screen.selected < static_cast<int>(setup_screen.items.size())) return step(1);
+    if (is(pc_keys::enter) || is(pc_keys::space)) return step(1);
+    return {SetupAction::none, {}};
+}
+
+SetupOutcome setup_mouse(MouseState mouse) {
+    // The driver counts 8 units a cell across and 8 down, in the text mode as in the graphics one.
+    int column = mouse.x / 8, row = mouse.y / 8;
+    bool pressed = (mouse.buttons & 1) && !(setup_screen.buttons & 1);
+    setup_screen.buttons = mouse.buttons;
+    setup_screen.pointer_shown = true;
+    setup_screen.pointer_column = column;
+    setup_screen.pointer_row = row;
+    int line = column > box_left && column < box_right ? line_at(row) : -1;
+    if (line >= 0) setup_screen.selected = line;
+    setup_draw();
+    if (pressed && line >= 0) return step(1);
+    return {SetupAction::none, {}};
+}
+
+void setup_draw() {
+    TextConsole& console = setup_screen.console;
+    for (auto& row : console.cells)
+        for (ConsoleCell& cell : row) cell = {' ', light_grey, blue};
+    console.column = 0;
+    console.row = console_rows;  // no cursor on this screen
+    fill(0, 0, console_columns - 1, ' ', black, light_grey);
+    put((console_columns - static_cast<int>(sizeof title - 1)) / 2, 0, title, black, light_grey);
+
+    int bottom = box_bottom();
+    draw_box(box_top, bottom, heading);
+    int rule = row_of(line_count() - 1) - 1;
+    fill(rule, box_left + 1, box_right - 1, 0xC4, white, blue);
+    console.cells[rule][box_left] = {0xC7, white, blue};
+    console.cells[rule][box_right] = {0xB6, white, blue};
+    for (int line = 0; line < line_count(); ++line) {
+        bool lit = line == setup_screen.selected;
+        uint8_t background = lit ? cyan : blue;
+        int row = row_of(line);
+        fill(row, box_left + 1, box_right - 1, ' ', white, background);
+        if (line == static_cast<int>(setup_screen.items.size())) {
+            put(label_column, row, resume_label, white, background);
+            continue;
+        }
+        SettingName name = setup_screen.items[line];
+        put(label_column, row, words(name).label, lit ? white : light_grey, background);
+        std::string value = value_words(name, setting(settings, name));
+        put(value_column, row, lit ? "◄ " : "  ", yellow, background);
+        put(value_column + 2, row, value, lit ? white : yellow, background);
+        if (lit) put(value_column + 3 + static_cast<int>(utf8_to_cp437(value).size()), row, "►", yellow, background);
+    }
+
+    int description_top = bottom + 2;
+    std::vector<std::string> lines = wrapped(description(setup_screen.selected), description_width);
+    draw_box(description_top, description_top + static_cast<int>(lines.size()) + 1, "");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int column = box_left + 2;
+        for (unsigned char byte : lines[i])
+            console.cells[description_top + 1 + static_cast<int>(i)][column++] = {byte, white, blue};
+    }
+
+    fill(console_rows - 1, 0, console_columns - 1, ' ', black, light_grey);
+    put(0, console_rows - 1, help_line, black, light_grey);
+
+    if (setup_screen.pointer_shown && setup_screen.pointer_row < console_rows &&
+        setup_screen.pointer_column < console_columns) {
+        ConsoleCell& cell = console.cells[setup_screen.pointer_row][setup_screen.pointer_column];
+        cell.foreground = static_cast<uint8_t>(7 - (cell.foreground & 7));
+        cell.background = static_cast<uint8_t>(7 - cell.background);
+    }
+}
+
+}  // namespace platform
