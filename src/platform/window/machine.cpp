@@ -132,7 +132,11 @@ void arrivals_wanted() {}
 
 void waiting_for_key() {}
 
-bool away() { return false; }
+bool away() {
+    bool away = window_away();
+    view_show_paused(away && platform::setting(platform::settings, platform::SettingName::pause_when_away) != 0);
+    return away;
+}
 
 bool has_setting(platform::SettingName) { return true; }
 
