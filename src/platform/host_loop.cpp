@@ -102,8 +102,14 @@ void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
     if (outcome.action == SetupAction::changed) {
         host::setting_changed(outcome.name, true);
         if (setting_changes_game(outcome.name))
-            host::delivered({opened_us, ArrivalKind::setting, {0, 0}, {0, 0, 0}, 0, outcome.name,
-                             setting(settings, outcome.name), host::clock_us()});
+            host::delivered({opened_us,
+                             ArrivalKind::setting,
+                             {0, 0},
+                             {0, 0, 0},
+                             0,
+                             outcome.name,
+                             setting(settings, outcome.name),
+                             host::clock_us()});
     }
     if (outcome.action == SetupAction::closed) setup_close();
 }

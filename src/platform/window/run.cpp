@@ -78,7 +78,8 @@ constexpr char recording_lost[] = "the session could not be written completely";
     bool recorded = platform::recorder_close();
     terminal_restore();
     const char* display = std::getenv("DISPLAY");
-    platform::report_problem((std::string("the connection to the display ") + (display ? display : "") + " was lost").c_str());
+    platform::report_problem(
+        (std::string("the connection to the display ") + (display ? display : "") + " was lost").c_str());
     if (!recorded) platform::report_problem(recording_lost);
     std::fflush(nullptr);
     _exit(1);
