@@ -245,6 +245,8 @@ void arrivals_wanted() {
 
 void waiting_for_key() {}
 
+void game_ended(uint32_t, int, const std::string&) {}
+
 bool away() { return false; }
 
 // The page's size is the browser's.
