@@ -52,9 +52,10 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/cp437.cpp
   ${TARVEL_ROOT}/src/platform/vga_palette.cpp)
 
-# The host's files and PNG pictures, for the backends that run on the host.
+# The host's files, the settings file and PNG pictures, for the backends that run on the host.
 set(TARVEL_HOST_SOURCES
   ${TARVEL_ROOT}/src/platform/host_files.cpp
+  ${TARVEL_ROOT}/src/platform/settings_file.cpp
   ${TARVEL_ROOT}/src/platform/png_file.cpp)
 
 # The headless machine: scripted input, a virtual clock, screens dumped to files.
