@@ -78,6 +78,7 @@ set(TARVEL_WINDOW_SOURCES
   ${TARVEL_ROOT}/src/platform/window/machine.cpp
   ${TARVEL_ROOT}/src/platform/window/events.cpp
   ${TARVEL_ROOT}/src/platform/window/view.cpp
+  ${TARVEL_ROOT}/src/platform/window/window_settings.cpp
   ${TARVEL_ROOT}/src/platform/window/screenshot.cpp
   ${TARVEL_ROOT}/src/platform/window/signals.cpp
   ${TARVEL_ROOT}/src/platform/window/host_clock.cpp
