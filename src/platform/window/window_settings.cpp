@@ -51,6 +51,8 @@ void window_setting_changed(SettingName name, bool by_player) {
 }
 
 void window_settings_end() {
+    Size given = view_settings_size();
+    if (given.width == 0) return;  // no window was opened
     std::vector<SettingName> changed;
     auto left = [&](SettingName name, int value) {
         if (value == setting(name)) return;
@@ -59,7 +61,6 @@ void window_settings_end() {
     };
     left(SettingName::fullscreen, view_fullscreen() ? 1 : 0);
     Size windowed = view_windowed_size();
-    Size given = view_settings_size();
     if (windowed.width != given.width || windowed.height != given.height)
         left(SettingName::scale, nearest_scale(windowed, setting(SettingName::square_pixels) != 0));
     keep(changed);
