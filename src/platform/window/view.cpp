@@ -205,7 +205,7 @@ bool view_open() {
                                   std::to_string(scale) + " times")
                                      .c_str());
     }
-    Size size = first_window_size(usable, square_pixels(), asked);
+    Size size = settings_size();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (platform::setting(platform::settings, platform::SettingName::fullscreen))
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
