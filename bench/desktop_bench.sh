@@ -31,9 +31,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 
-# tarvel2 plays in a directory of its own, with the project's pictures.
+# tarvel2 plays in a directory of its own, with the project's pictures, and at its default
+# settings whatever the settings file of whoever measures says.
 mkdir -p "$work/tarvel2"
 cp -r "$here/../data" "$work/tarvel2/"
+export XDG_CONFIG_HOME=$work/config
 
 # The hooks run inside cpu-under-x.sh, which gives them TARGET_WIN. Without a window manager
 # the keyboard goes where the focus is put.

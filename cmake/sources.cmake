@@ -53,10 +53,11 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/cp437.cpp
   ${TARVEL_ROOT}/src/platform/vga_palette.cpp)
 
-# The host's files and PNG pictures, for the backends that run on the host.
+# The host's files, the settings file and PNG pictures, for the backends that run on the host.
 set(TARVEL_HOST_SOURCES
   ${TARVEL_ROOT}/src/platform/host_files.cpp
   ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
+  ${TARVEL_ROOT}/src/platform/settings_file.cpp
   ${TARVEL_ROOT}/src/platform/png_file.cpp)
 
 # The headless machine: scripted input, a virtual clock, screens dumped to files.
@@ -79,6 +80,7 @@ set(TARVEL_WINDOW_SOURCES
   ${TARVEL_ROOT}/src/platform/window/machine.cpp
   ${TARVEL_ROOT}/src/platform/window/events.cpp
   ${TARVEL_ROOT}/src/platform/window/view.cpp
+  ${TARVEL_ROOT}/src/platform/window/window_settings.cpp
   ${TARVEL_ROOT}/src/platform/window/screenshot.cpp
   ${TARVEL_ROOT}/src/platform/window/signals.cpp
   ${TARVEL_ROOT}/src/platform/window/host_clock.cpp

@@ -1,7 +1,7 @@
-// Writes the seed corpora of the fuzzers into DIR/pcx, DIR/image, DIR/high_scores and
-// DIR/headless_script: the project's own pictures, pictures of many sizes and kinds, files
-// cut short, foreign files, score files of every length that matters, and scripts. The
-// small ones are kept in fuzz/corpus.
+// Writes the seed corpora of the fuzzers into DIR/pcx, DIR/image, DIR/high_scores,
+// DIR/headless_script and DIR/settings: the project's own pictures, pictures of many sizes and
+// kinds, files cut short, foreign files, score files of every length that matters, scripts and
+// settings files. The small ones are kept in fuzz/corpus.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -174,6 +174,22 @@ void script_seeds() {
     text("bad-command.txt", "wait 5\npress space\n");
 }
 
+void settings_seeds() {
+    auto text = [](const std::string& name, const std::string& settings) {
+        seed("settings", name, Bytes(settings.begin(), settings.end()));
+    };
+    text("every-name.ini",
+         "# the port's settings\nescape = menu\nkeys = mended\npause_when_away = no\ngamepads = off\n"
+         "fullscreen = yes\nscale = 16\nsquare_pixels = yes\n");
+    text("crlf.ini", "escape = quit\r\n\r\n# comment\r\nscale = 2\r\n");
+    text("no-final-newline.ini", "fullscreen = no\nscale = 3");
+    text("last-wins.ini", "scale = 2\nscale = 5\nscale = 99\n  # scale = 1\n");
+    text("bad-values.ini", "escape = back\nkeys = 1999\nscale = -1\nscale = 2x\nsquare_pixels =\n=\n");
+    text("unknown-names.ini", "colour = blue\nEscape = menu\n[section]\nscale\t=\t4\n");
+    Bytes garbage = {0x7F, 'E', 'L', 'F', 0, 1, '=', 0xFF, '\n', 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    seed("settings", "garbage.ini", garbage);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,5 +203,6 @@ int main(int argc, char** argv) {
     picture_seeds("image", 4096);
     score_seeds();
     script_seeds();
+    settings_seeds();
     return 0;
 }

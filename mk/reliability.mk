@@ -1,4 +1,4 @@
-# Reliability: the fuzzers of the picture, score and script readers, and the long soak.
+# Reliability: the fuzzers of the picture, score, script and settings readers, and the long soak.
 #   make fuzz FUZZ_SECONDS=60    each fuzzer for that many seconds (a crash, a leak, a check
 #                                that fails or an input slower than FUZZ_TIMEOUT fails the run)
 #   make fuzz-coverage           the share of its reader's lines that each fuzzer's corpus reaches
@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 # longest file of the longest runs under a header that claims 65535 x 65535 pixels) take
 # far under a second with the fuzzers' instrumentation.
 FUZZ_TIMEOUT ?= 5
-FUZZERS := pcx image high_scores headless_script
+FUZZERS := pcx image high_scores headless_script settings
 FUZZ_PACKAGES := clang libclang-rt-14-dev llvm-14 cmake make pkg-config libpng-dev
 FUZZ_COVERAGE_DIR ?= $(BUILD_DIR)/fuzz-coverage
 # The scratch directory of the inputs: in memory where the machine has it, so that the
@@ -30,12 +30,12 @@ fuzz-build:
 # The corpus grows in $(FUZZ_DIR)/corpus across runs from the seeds kept in fuzz/corpus (made by
 # make_seeds); crash inputs land in $(FUZZ_DIR)/artifacts. The longest inputs are of the sizes
 # the game reads: a full-screen picture of 8 KiB, a sheet of 4 KiB, a score file with a result
-# after it, a script of a few hundred lines.
+# after it, a script of a few hundred lines, a settings file far longer than any player writes.
 fuzz: fuzz-build
 	@set -e; dir=$(abspath $(FUZZ_DIR)); mkdir -p $$dir/artifacts; \
 	for f in $(FUZZERS); do \
 	  mkdir -p $$dir/corpus/$$f; \
-	  case $$f in high_scores) len=256 ;; image) len=4096 ;; *) len=8192 ;; esac; \
+	  case $$f in high_scores) len=256 ;; image | settings) len=4096 ;; *) len=8192 ;; esac; \
 	  echo "== $${f}_fuzzer for $(FUZZ_SECONDS) s"; \
 	  TMPDIR=$(FUZZ_TMPDIR) $$dir/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
 	    -max_len=$$len -artifact_prefix=$$dir/artifacts/$$f- -print_final_stats=1 \
@@ -56,6 +56,7 @@ fuzz-coverage:
 	  case $$f in \
 	    pcx) src=src/display/pcx.cpp ;; image) src=src/display/image.cpp ;; \
 	    high_scores) src=src/scores/high_score_file.cpp ;; headless_script) src=src/platform/session_script.cpp ;; \
+	    settings) src=src/platform/settings.cpp ;; \
 	  esac; \
 	  corpora=$(abspath fuzz/corpus)/$$f; \
 	  if [ -d $$grown/$$f ]; then corpora="$$corpora $$grown/$$f"; fi; \

@@ -31,6 +31,9 @@ TEST_F(HeadlessRunnerTest, OptionsAndScriptErrorsEndWithStatus2) {
     };
     for (Case c : {Case{"--hundredths 100", "", "--hundredths"}, Case{"--equipment 0x10000", "", "--equipment"},
                    Case{"--limit-ms x", "", "--limit-ms"}, Case{"--colour", "", "unknown option"},
+                   Case{"--set", "", "--set: a setting is given as NAME=VALUE"},
+                   Case{"--set escape=back", "", "--set: escape takes quit or menu, not 'back'"},
+                   Case{"--set size=2", "", "--set: there is no setting 'size'"},
                    Case{"", "wait 1\nfrob\n", "line 2: unknown command"},
                    Case{"", "\x1b]0;owned\x07\x1b[2J\n", "line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'"}}) {
         test_support::ToolResult result = run_tool(c.arguments, c.script);

@@ -62,6 +62,25 @@ TEST(WindowLayout, ThePictureKeepsItsShapeCentredBetweenBars) {
     }
 }
 
+// A window the player sized is kept as the whole multiple nearest to the picture it shows.
+TEST(WindowLayout, ASizedWindowIsKeptAsTheNearestWholeMultiple) {
+    struct Case {
+        Size window;
+        bool square;
+        int expected;
+    };
+    const Case cases[] = {
+        {{960, 720}, false, 3},   {{1000, 600}, false, 3},  // shows 800x600: 2.5 times, taken up
+        {{799, 599}, false, 2},   {{1280, 1024}, false, 4}, {{640, 400}, true, 2},
+        {{640, 400}, false, 2},  // 533x400 is 1.67 times
+        {{160, 100}, false, 1},   {{1, 1}, false, 1},       {{16384, 16384}, false, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+        EXPECT_EQ(window::nearest_scale(c.window, c.square), c.expected);
+    }
+}
+
 TEST(WindowPicture, AWholeMultipleIsPlainNearestSampling) {
     window::ScaleAxis axis = window::make_scale_axis(320, 960);
     for (int o = 0; o < 960; ++o) {

@@ -9,33 +9,78 @@ using window::OptionsOutcome;
 
 namespace {
 
+// The settings the options give, as "name=value" in their order.
+std::string settings_given(const window::Options& options) {
+    std::string text;
+    for (const window::SettingAssignment& assignment : options.settings)
+        text += std::string(text.empty() ? "" : " ") + platform::setting_name(assignment.name) + "=" +
+                platform::setting_text(assignment.name, assignment.value);
+    return text;
+}
+
+struct OptionsCase {
+    std::vector<std::string> arguments;
+    OptionsOutcome outcome;
+    std::string result;  // for run: the settings given, in order; for error: why
+    bool settings_of_1998 = false;
+    std::string record_path = "";
+    bool no_wait = false;
+};
+
 TEST(WindowOptions, TheWindowsOptionsAreRead) {
-    window::ParsedOptions none = window::parse_options({});
-    EXPECT_EQ(none.outcome, OptionsOutcome::run);
-    EXPECT_FALSE(none.options.fullscreen);
-    EXPECT_EQ(none.options.scale, 0);
-
-    window::ParsedOptions all =
-        window::parse_options({"--fullscreen", "--scale", "3", "--square-pixels", "--record", "session.txt"});
-    ASSERT_EQ(all.outcome, OptionsOutcome::run);
-    EXPECT_TRUE(all.options.fullscreen);
-    EXPECT_EQ(all.options.scale, 3);
-    EXPECT_TRUE(all.options.square_pixels);
-    EXPECT_EQ(all.options.record_path, "session.txt");
-
-    EXPECT_EQ(window::parse_options({"--scale", "2", "--help"}).outcome, OptionsOutcome::help);
-    EXPECT_EQ(window::parse_options({"--version"}).outcome, OptionsOutcome::version);
+    const OptionsCase cases[] = {
+        {{}, OptionsOutcome::run, ""},
+        {{"--fullscreen", "--scale", "3", "--square-pixels", "--record", "session.txt"}, OptionsOutcome::run,
+         "fullscreen=yes scale=3 square_pixels=yes", false, "session.txt"},
+        {{"--no-wait"}, OptionsOutcome::run, "", false, "", true},
+        {{"--set", "escape=menu", "--set", "scale=0", "--set", "pause_when_away = no"}, OptionsOutcome::run,
+         "escape=menu scale=0 pause_when_away=no"},
+        // The order is kept: the last of a name wins when they are applied.
+        {{"--scale", "2", "--set", "scale=5", "--set", "fullscreen=no", "--fullscreen"}, OptionsOutcome::run,
+         "scale=2 scale=5 fullscreen=no fullscreen=yes"},
+        {{"--1998"}, OptionsOutcome::run, "", true},
+        {{"--set", "keys=mended", "--1998", "--set", "escape=menu"}, OptionsOutcome::run, "keys=mended escape=menu",
+         true},
+        {{"--scale", "2", "--help"}, OptionsOutcome::help, ""},
+        {{"--version"}, OptionsOutcome::version, ""},
+    };
+    for (const OptionsCase& c : cases) {
+        std::string trace;
+        for (const std::string& argument : c.arguments) trace += argument + " ";
+        SCOPED_TRACE(trace);
+        window::ParsedOptions parsed = window::parse_options(c.arguments);
+        ASSERT_EQ(parsed.outcome, c.outcome) << parsed.error;
+        if (c.outcome != OptionsOutcome::run) continue;
+        EXPECT_EQ(settings_given(parsed.options), c.result);
+        EXPECT_EQ(parsed.options.settings_of_1998, c.settings_of_1998);
+        EXPECT_EQ(parsed.options.record_path, c.record_path);
+        EXPECT_EQ(parsed.options.no_wait, c.no_wait);
+    }
 }
 
 TEST(WindowOptions, WrongOptionsAreRefusedWithTheReason) {
-    const std::vector<std::vector<std::string>> wrong = {
-        {"--scale"}, {"--scale", "0"}, {"--scale", "17"}, {"--scale", "2x"}, {"--scale", "-1"},
-        {"--record"}, {"--record", ""}, {"--fast"}, {"game.txt"}};
-    for (const auto& arguments : wrong) {
-        SCOPED_TRACE(arguments[0] + (arguments.size() > 1 ? " " + arguments[1] : ""));
-        window::ParsedOptions parsed = window::parse_options(arguments);
+    const OptionsCase cases[] = {
+        {{"--scale"}, OptionsOutcome::error, "--scale takes a whole number from 1 to 16"},
+        {{"--scale", "0"}, OptionsOutcome::error, "--scale takes a whole number from 1 to 16"},
+        {{"--scale", "17"}, OptionsOutcome::error, "--scale takes a whole number from 1 to 16"},
+        {{"--scale", "2x"}, OptionsOutcome::error, "--scale takes a whole number from 1 to 16"},
+        {{"--scale", "-1"}, OptionsOutcome::error, "--scale takes a whole number from 1 to 16"},
+        {{"--record"}, OptionsOutcome::error, "--record takes a file name"},
+        {{"--record", ""}, OptionsOutcome::error, "--record takes a file name"},
+        {{"--set"}, OptionsOutcome::error, "--set takes NAME=VALUE"},
+        {{"--set", "fullscreen"}, OptionsOutcome::error, "--set: a setting is given as NAME=VALUE, not 'fullscreen'"},
+        {{"--set", "size=3"}, OptionsOutcome::error, "--set: there is no setting 'size'"},
+        {{"--set", "scale=17"}, OptionsOutcome::error, "--set: scale takes a whole number from 0 to 16"},
+        {{"--set", "escape=menu", "--set", "escape=back"}, OptionsOutcome::error,
+         "--set: escape takes quit or menu, not 'back'"},
+        {{"--fast"}, OptionsOutcome::error, "unknown option --fast"},
+        {{"game.txt"}, OptionsOutcome::error, "unknown option game.txt"},
+    };
+    for (const OptionsCase& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        window::ParsedOptions parsed = window::parse_options(c.arguments);
         EXPECT_EQ(parsed.outcome, OptionsOutcome::error);
-        EXPECT_FALSE(parsed.error.empty());
+        EXPECT_EQ(parsed.error, c.result);
     }
 }
 

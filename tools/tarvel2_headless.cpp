@@ -7,13 +7,17 @@
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "platform/settings.h"
 
 namespace {
 
 constexpr char usage[] =
-    "usage: tarvel2-headless [--equipment WORD] [--hundredths N] [--out DIR] [--limit-ms MS] [SCRIPT]\n"
+    "usage: tarvel2-headless [--equipment WORD] [--hundredths N] [--out DIR] [--limit-ms MS]\n"
+    "                        [--set NAME=VALUE]... [SCRIPT]\n"
     "Runs the game in the current directory with input from SCRIPT (a file, or - for standard\n"
-    "input); screens are dumped into DIR.\n";
+    "input); screens are dumped into DIR. No settings file is read: the port's settings are the\n"
+    "defaults but for those --set gives, any number of them (tarvel2 --help lists them; here only\n"
+    "escape=quit|menu and keys=1998|mended change anything).\n";
 
 bool parse_unsigned(const char* text, unsigned long long max, unsigned long long& value) {
     if (!*text || *text == '-') return false;
@@ -51,6 +55,13 @@ int main(int argc, char** argv) {
         } else if (argument == "--limit-ms") {
             if (!option_value(1ULL << 40)) return fail("--limit-ms takes a number of milliseconds");
             options.limit_ms = value;
+        } else if (argument == "--set") {
+            if (i + 1 >= argc) return fail("--set takes NAME=VALUE");
+            platform::SettingName name;
+            int setting_value = 0;
+            std::string why;
+            if (!platform::parse_setting_assignment(argv[++i], name, setting_value, why)) return fail("--set: " + why);
+            platform::set_setting(options.settings, name, setting_value);
         } else if (argument == "--out") {
             if (i + 1 >= argc || !*argv[i + 1]) return fail("--out takes a directory");
             options.out_dir = argv[++i];

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -47,15 +47,16 @@ bool write_all(int fd, const void* data, size_t size) {
     return true;
 }
 
-// The bytes the file holds up to size; false on a read error.
-bool read_up_to(int fd, uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t got = read(fd, data, size);
+// The bytes the file holds, up to limit of them; false on a read error.
+bool read_up_to(int fd, size_t limit, std::string& contents) {
+    contents.clear();
+    char buffer[4096];
+    while (contents.size() < limit) {
+        ssize_t got = read(fd, buffer, std::min(sizeof buffer, limit - contents.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
-        data += got;
-        size -= static_cast<size_t>(got);
+        contents.append(buffer, static_cast<size_t>(got));
     }
     return true;
 }
@@ -135,7 +136,7 @@ int create_temporary(const std::string& path, std::string& temporary) {
 
 // The new file, whole on the disk, with the old one's permissions and, where this user may
 // give it, its group; then it takes the name in one rename.
-bool write_replacement(const std::string& path, const uint8_t* data, size_t size, const struct stat* old) {
+bool write_replacement(const std::string& path, const std::string& contents, const struct stat* old) {
     std::string temporary;
     int fd = create_temporary(path, temporary);
     if (fd < 0) return false;
@@ -147,7 +148,7 @@ bool write_replacement(const std::string& path, const uint8_t* data, size_t size
             ok = false;
         ok = ok && fchmod(fd, old->st_mode & 0777) == 0;
     }
-    ok = ok && write_all(fd, data, size) && fsync(fd) == 0;
+    ok = ok && write_all(fd, contents.data(), contents.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -162,24 +163,45 @@ bool write_replacement(const std::string& path, const uint8_t* data, size_t size
     return true;
 }
 
-}  // namespace
-
-bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
+// The file's text as it is now goes through change and replaces it. With whole, a file longer
+// than limit is refused (EFBIG) and a text left as it was is not written again; without, the
+// first limit bytes are read and the file is always rewritten.
+bool update(const char* name, size_t limit, bool whole, const std::function<void(std::string&, bool)>& change) {
     std::string path;
     if (!follow_links(name, path)) return false;
     struct stat status;
     int fd = open_locked(path, status);
     if (fd < 0 && errno != ENOENT) return false;
-    std::vector<uint8_t> contents(size, 0);
-    if (fd >= 0 && !read_up_to(fd, contents.data(), size)) {
+    const bool found = fd >= 0;
+    std::string contents;
+    if (found && !read_up_to(fd, whole ? limit + 1 : limit, contents)) {
         close(fd);
         return false;
     }
-    change(contents.data(), fd >= 0);
-    bool ok = write_replacement(path, contents.data(), size, fd >= 0 ? &status : nullptr);
+    if (contents.size() > limit) {
+        close(fd);
+        errno = EFBIG;
+        return false;
+    }
+    const std::string before = whole ? contents : std::string();
+    change(contents, found);
+    bool ok = (whole && found && contents == before) || write_replacement(path, contents, found ? &status : nullptr);
     // Closing lets the next game in, now that the name holds the new file.
-    if (fd >= 0) close(fd);
+    if (found) close(fd);
     return ok;
+}
+
+}  // namespace
+
+bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
+    return update(name, size, false, [&](std::string& contents, bool found) {
+        contents.resize(size, 0);
+        change(reinterpret_cast<uint8_t*>(contents.data()), found);
+    });
+}
+
+bool update_file(const char* name, size_t limit, const std::function<void(std::string& text, bool found)>& change) {
+    return update(name, limit, true, change);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -105,6 +106,11 @@ std::FILE* open_regular_file(const char* name);
 // rewritten. Returns false, leaving the old file as it was, when the file is not an ordinary
 // one, cannot be read, or the new one cannot be written.
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change);
+// The same for a whole text of at most limit bytes, on the hosts with a disk: change gets the
+// text as the file holds it now (empty and found false when there is none) and leaves the new
+// text in its place, of any length. A longer file is left as it is (false, errno EFBIG), and a
+// text that the change leaves as it was is not written again.
+bool update_file(const char* name, size_t limit, const std::function<void(std::string& text, bool found)>& change);
 
 // --- The port's settings that change the game -------------------------------------------
 // Esc in a game goes back to the menu rather than ending the program.

@@ -170,6 +170,9 @@ void read_settings(std::string_view text, Settings& settings, std::vector<std::s
 std::string write_settings(std::string_view text, const Settings& settings, const std::vector<SettingName>& changed) {
     std::vector<std::string> lines;
     for (std::string_view line : lines_of(text)) lines.emplace_back(line);
+    // A file written with CR LF line ends keeps them on the lines written in it.
+    auto ending_of = [](std::string_view line) { return line.ends_with('\r') ? "\r" : ""; };
+    const std::string added_ending = lines.empty() ? "" : ending_of(lines.back());
     for (SettingName name : changed) {
         std::string line = std::string(setting_name(name)) + " = " + setting_text(name, setting(settings, name));
         bool rewritten = false;
@@ -178,11 +181,11 @@ std::string write_settings(std::string_view text, const Settings& settings, cons
             SettingName named;
             if (!is_blank_or_comment(lines[i]) && split_line(lines[i], name_text, value_text) &&
                 setting_named(name_text, named) && named == name) {
-                lines[i] = line;
+                lines[i] = line + ending_of(lines[i]);
                 rewritten = true;
             }
         }
-        if (!rewritten) lines.push_back(line);
+        if (!rewritten) lines.push_back(line + added_ending);
     }
     std::string out;
     for (const std::string& line : lines) out += line + "\n";

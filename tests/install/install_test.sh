@@ -34,7 +34,7 @@ chmod -R a-w "$prefix"
 home=$scratch/home
 mkdir -p "$home"
 cd "$scratch"
-HOME=$home XDG_DATA_HOME= xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+HOME=$home XDG_CONFIG_HOME= XDG_DATA_HOME= xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" >"$2/stdout" 2>"$2/stderr" &
   game=$!
   for i in $(seq 100); do

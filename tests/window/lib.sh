@@ -1,5 +1,6 @@
-# What the window tests share: a private X server, a scratch directory with the pictures,
-# tarvel2 started without a controlling terminal, and the clean-up of everything started.
+# What the window tests share: a private X server, a scratch directory with the pictures and
+# the settings file, tarvel2 started without a controlling terminal, and the clean-up of
+# everything started.
 # Usage from a test: source lib.sh TARVEL2 HEADLESS SOURCE_DIR CLOSE_WINDOW [ARTWORK [READ_TEXT_SCREEN]]
 set -u
 TARVEL2=$1 HEADLESS=$2 SOURCE_DIR=$3 CLOSE_WINDOW=${4:-} ARTWORK=${5:-} READ_TEXT_SCREEN=${6:-}
@@ -28,6 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$SCRATCH" || exit 1
+# The game's settings file is the test's own, never the one of whoever runs the tests.
+export XDG_CONFIG_HOME=$SCRATCH/config
+SETTINGS=$XDG_CONFIG_HOME/tarvel2/settings.ini
 
 # The project's pictures, or pictures painted by its artwork generator while data/ is empty.
 if ls "$SOURCE_DIR"/data/*.pcx >/dev/null 2>&1; then

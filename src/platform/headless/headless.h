@@ -8,6 +8,7 @@
 
 #include "platform/session_script.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace headless {
 
@@ -17,6 +18,8 @@ struct Options {
     std::string out_dir = ".";
     uint64_t limit_ms = 600000;
     bool echo_stdout = true;  // also write standard output and the problems to the host's
+    // The port's settings for the run: the runner reads no settings file, only --set.
+    platform::Settings settings = platform::default_settings();
 };
 
 // The run ends when the program reaches its own end or is stopped.

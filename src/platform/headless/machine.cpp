@@ -59,7 +59,7 @@ void load(const Options& options, std::vector<platform::ScriptEvent> events, pla
 }
 
 void boot() {
-    platform::settings = platform::default_settings();
+    platform::settings = machine.options.settings;
     platform::pc_start(machine.options.equipment, machine.options.hundredths);
     reset_program_state();
     platform::loop_start(true);

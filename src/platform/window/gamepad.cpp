@@ -37,6 +37,7 @@ struct Pad {
 };
 
 struct WindowPads {
+    bool started = false;
     std::map<SDL_JoystickID, Pad> open;
     platform::Pads held;
 };
@@ -50,6 +51,7 @@ void pad_changed(SDL_JoystickID id, Pad& pad, const platform::PadState& state, u
 }
 
 void pad_added(int device_index) {
+    if (!pads.started) return;
     SDL_GameController* controller = SDL_GameControllerOpen(device_index);
     if (!controller) return;
     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
@@ -75,7 +77,19 @@ uint32_t pad_button_bit(SDL_GameControllerButton button) {
 
 float pad_axis(Sint16 value) { return static_cast<float>(value) / 32768.0f; }
 
-bool gamepads_start() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+bool gamepads_start() {
+    if (!pads.started) pads.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return pads.started;
+}
+
+// The pads' keys are let go of with them; their events still on their way mean nothing now.
+void gamepads_stop() {
+    if (!pads.started) return;
+    for (auto& [id, pad] : pads.open) SDL_GameControllerClose(pad.controller);
+    pads = {};
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+}
 
 bool gamepad_event(const SDL_Event& event, uint64_t now_us, std::vector<platform::Key>& sent) {
     switch (event.type) {

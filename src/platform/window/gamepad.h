@@ -21,6 +21,8 @@ float pad_axis(Sint16 value);
 // The pads SDL knows (its database of controllers, SDL_GAMECONTROLLERCONFIG), plugged in
 // at any time. False when SDL cannot read pads here.
 bool gamepads_start();
+// No pad is open, nor opened when plugged in, until the pads start again.
+void gamepads_stop();
 // A pad's event at now_us; the keys it sends come in sent. False when it was not a pad's.
 bool gamepad_event(const SDL_Event& event, uint64_t now_us, std::vector<platform::Key>& sent);
 // The held directions' repeats due by now_us.

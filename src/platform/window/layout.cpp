@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/settings.h"
+
 namespace window {
 
 Size picture_shape(bool square_pixels) { return mode_shape(false, square_pixels); }
@@ -20,6 +22,12 @@ Size first_window_size(Size desktop, bool square_pixels, int scale) {
     Size shape = picture_shape(square_pixels);
     scale = first_window_scale(desktop, square_pixels, scale);
     return {shape.width * scale, shape.height * scale};
+}
+
+int nearest_scale(Size window, bool square_pixels) {
+    Size shape = picture_shape(square_pixels);
+    int width = picture_rect(window, shape).width;
+    return std::clamp((width * 2 + shape.width) / (2 * shape.width), 1, platform::max_scale);
 }
 
 Size picture_source(bool text_mode) {

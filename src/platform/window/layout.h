@@ -34,6 +34,10 @@ int first_window_scale(Size desktop, bool square_pixels, int scale);
 // The first window: the shape at that scale.
 Size first_window_size(Size desktop, bool square_pixels, int scale);
 
+// The whole multiple of the picture's shape nearest to what a window of this size shows, 1 to
+// the largest scale: what a window the player sized is kept as.
+int nearest_scale(Size window, bool square_pixels);
+
 // The largest rectangle of the picture's shape inside the window, centred.
 Rect picture_rect(Size window, bool square_pixels);
 Rect picture_rect(Size window, Size shape);

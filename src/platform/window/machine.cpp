@@ -24,6 +24,7 @@
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
 #include "platform/window/view.h"
+#include "platform/window/window_settings.h"
 #include "scores/high_score_file.h"
 
 namespace window {
@@ -60,7 +61,8 @@ void print_host_text(const char* bytes, size_t count) {
 
 }  // namespace
 
-void machine_start() { platform::loop_start(true); }
+// As in 1998, F10 goes to the game; otherwise it opens the setup screen.
+void machine_start() { platform::loop_start(!session.options.settings_of_1998); }
 
 bool ended_by_signal() { return machine.ended_by_signal; }
 
@@ -145,7 +147,7 @@ bool away() {
 
 bool has_setting(platform::SettingName) { return true; }
 
-void setting_changed(platform::SettingName, bool) {}
+void setting_changed(platform::SettingName name, bool by_player) { window_setting_changed(name, by_player); }
 
 }  // namespace host
 

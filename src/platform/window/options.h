@@ -1,19 +1,31 @@
-// The options of tarvel2's window and of its session recording. The game itself reads no
-// command line; these only change how the machine under it looks and what it writes down.
+// The options of tarvel2's window, its settings and its session recording. The game itself
+// reads no command line; these change how the machine under it looks, what the port's
+// settings are for this run, and what it writes down.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/settings.h"
+
 namespace window {
 
-struct Options {
-    bool fullscreen = false;
-    int scale = 0;               // the first window size in multiples of the picture; 0: fit the desktop
-    bool square_pixels = false;  // 320x200 as it is, without the monitor's 4:3
-    bool no_wait = false;        // the last text screen is not kept until a key
-    std::string record_path;     // where the session goes as a replay script; empty: nowhere
+// A setting the command line gives for this run only.
+struct SettingAssignment {
+    platform::SettingName name;
+    int value;
 };
+
+struct Options {
+    bool settings_of_1998 = false;  // --1998: the 1998 game's settings, the file neither read nor written
+    // --set and the options that stand for one, in the order given: the last of a name wins.
+    std::vector<SettingAssignment> settings;
+    bool no_wait = false;     // the last text screen is not kept until a key
+    std::string record_path;  // where the session goes as a replay script; empty: nowhere
+};
+
+// Does the command line give this setting?
+bool sets(const Options& options, platform::SettingName name);
 
 enum class OptionsOutcome { run, help, version, error };
 
@@ -27,8 +39,5 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments);
 
 extern const char usage_text[];
 extern const char version_text[];
-
-// The largest whole multiple that --scale takes.
-constexpr int max_scale = 16;
 
 }  // namespace window

@@ -23,6 +23,7 @@
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
 #include "platform/window/view.h"
+#include "platform/window/window_settings.h"
 #ifdef TARVEL_VIRTUAL_PAD
 #include "platform/window/virtual_pad.h"
 #endif
@@ -100,6 +101,7 @@ bool close_everything() {
 
 int run(const Options& options) {
     session.options = options;
+    window_settings_start(options);
     session.stats = std::getenv("TARVEL2_STATS") != nullptr;
     if (session.stats) stats_start(process_start_us());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -112,11 +114,13 @@ int run(const Options& options) {
         platform::report_problem(("cannot open a window: " + why).c_str());
         return 1;
     }
+    if (platform::setting(platform::settings, platform::SettingName::gamepads)) {
 #ifdef TARVEL_VIRTUAL_PAD
-    if (gamepads_start()) virtual_pad_start();
+        if (gamepads_start()) virtual_pad_start();
 #else
-    gamepads_start();
+        gamepads_start();
 #endif
+    }
 
     bool terminal = terminal_open();
     signals_take(terminal);
@@ -160,6 +164,7 @@ int run(const Options& options) {
         terminal_mirror_console();
         keep_last_screen();
     }
+    window_settings_end();
     bool recorded = close_everything();
     if (!failure.empty()) platform::report_problem(failure.c_str());
     if (session.stats) std::fputs(stats_report(monotonic_us(), view_frame_us()).c_str(), stderr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/settings.h"
 #include "platform/shown_frame.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/picture.h"
@@ -65,9 +66,35 @@ struct View {
     uint64_t frame_us = default_frame_us;
     uint64_t title_back_us = 0;  // when the title goes back to the game's name; 0 while it has it
     bool paused = false;         // the PC is frozen while the player is away
+    Size given = {0, 0};         // the size the settings gave the window
+    Size windowed = {0, 0};      // its size as the X server last had it out of the full screen
 };
 
 View view;
+
+bool square_pixels() { return platform::setting(platform::settings, platform::SettingName::square_pixels) != 0; }
+
+bool is_fullscreen() {
+    constexpr Uint32 desktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return (SDL_GetWindowFlags(view.window) & desktop) == desktop;
+}
+
+// The size the settings' scale and shape give the window on this desktop.
+Size settings_size() {
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 1024, 768};
+    int scale = platform::setting(platform::settings, platform::SettingName::scale);
+    return first_window_size({desktop.w, desktop.h}, square_pixels(), scale);
+}
+
+// Only the X server's word of a new size counts, not SDL's size for a full screen that the
+// server may never show: the size out of the full screen is what the player left the window at.
+int watch_resizes(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_RESIZED && view.window &&
+        event->window.windowID == SDL_GetWindowID(view.window) && !is_fullscreen())
+        view.windowed = {event->window.data1, event->window.data2};
+    return 0;
+}
 
 bool direct_pixels(const SDL_PixelFormat* format) {
     auto byte_lane = [](uint32_t mask) {
@@ -79,7 +106,7 @@ bool direct_pixels(const SDL_PixelFormat* format) {
 
 ModeView mode_view(Size window, bool text_mode) {
     ModeView mode;
-    mode.picture = picture_rect(window, mode_shape(text_mode, session.options.square_pixels));
+    mode.picture = picture_rect(window, mode_shape(text_mode, square_pixels()));
     mode.scaler = make_scaler(picture_source(text_mode), {mode.picture.width, mode.picture.height});
     return mode;
 }
@@ -170,22 +197,27 @@ void set_icon() {
 bool view_open() {
     SDL_Rect desktop;
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 1024, 768};
-    const Options& options = session.options;
     Size usable = {desktop.w, desktop.h};
-    int scale = first_window_scale(usable, options.square_pixels, options.scale);
-    if (options.scale > 0 && scale < options.scale)
-        platform::report_problem(("--scale " + std::to_string(options.scale) +
-                                  " does not fit the screen: the window opens at " + std::to_string(scale) + " times")
+    int asked = platform::setting(platform::settings, platform::SettingName::scale);
+    int scale = first_window_scale(usable, square_pixels(), asked);
+    if (asked > 0 && scale < asked) {
+        std::string what = sets(session.options, platform::SettingName::scale) ? "--scale " : "the setting scale = ";
+        platform::report_problem((what + std::to_string(asked) + " does not fit the screen: the window opens at " +
+                                  std::to_string(scale) + " times")
                                      .c_str());
-    Size size = first_window_size(usable, options.square_pixels, options.scale);
+    }
+    Size size = settings_size();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (platform::setting(platform::settings, platform::SettingName::fullscreen))
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     view.window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!view.window) {
         platform::report_problem((std::string("cannot open a window: ") + SDL_GetError()).c_str());
         return false;
     }
+    view.given = view.windowed = size;
+    SDL_AddEventWatch(watch_resizes, nullptr);
     set_icon();
     SDL_SetWindowMinimumSize(view.window, platform::surface_width / 2, platform::surface_height / 2);
     view.first_size = {std::min(size.width, largest_side), std::min(size.height, largest_side)};
@@ -195,7 +227,7 @@ bool view_open() {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(view.window, &info) && info.subsystem == SDL_SYSWM_X11)
         view.x_display = info.info.x11.display;
-    view.picture = picture_rect(size, mode_shape(platform::text_shown(), options.square_pixels));
+    view.picture = picture_rect(size, mode_shape(platform::text_shown(), square_pixels()));
     view_update_pointer();
     SDL_DisplayMode mode;
     int index = SDL_GetWindowDisplayIndex(view.window);
@@ -205,6 +237,7 @@ bool view_open() {
 }
 
 void view_close() {
+    SDL_DelEventWatch(watch_resizes, nullptr);
     SDL_ShowCursor(SDL_ENABLE);
     if (view.shadow) SDL_FreeSurface(view.shadow);
     view.shadow = nullptr;
@@ -221,12 +254,30 @@ void view_update_pointer() {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void view_toggle_fullscreen() {
-    constexpr Uint32 desktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    bool fullscreen = (SDL_GetWindowFlags(view.window) & desktop) == desktop;
-    SDL_SetWindowFullscreen(view.window, fullscreen ? 0 : desktop);
+void view_toggle_fullscreen() { view_set_fullscreen(!is_fullscreen()); }
+
+void view_set_fullscreen(bool fullscreen) {
+    if (!view.window || fullscreen == is_fullscreen()) return;
+    SDL_SetWindowFullscreen(view.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     view.repaint_all = true;
 }
+
+// Out of the full screen the window takes the size at once; in it, SDL keeps the size for when
+// it leaves. Either way the picture is laid out anew, for its shape may have changed.
+void view_take_settings_size() {
+    if (!view.window) return;
+    Size size = settings_size();
+    SDL_SetWindowSize(view.window, size.width, size.height);
+    view.given = view.windowed = size;
+    view.size = {0, 0};
+    view.repaint_all = true;
+}
+
+bool view_fullscreen() { return view.window && is_fullscreen(); }
+
+Size view_windowed_size() { return view.windowed; }
+
+Size view_settings_size() { return view.given; }
 
 void view_repaint_all() { view.repaint_all = true; }
 

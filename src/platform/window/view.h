@@ -20,6 +20,14 @@ void view_mode_entered();
 // The system pointer shows exactly while the driver's would.
 void view_update_pointer();
 void view_toggle_fullscreen();
+void view_set_fullscreen(bool fullscreen);
+// The window takes the size and the picture the shape that the settings give (scale,
+// square_pixels), now or, on the full screen, once it leaves it.
+void view_take_settings_size();
+bool view_fullscreen();
+// The window's size out of the full screen, as the player left it, and as the settings gave it.
+Size view_windowed_size();
+Size view_settings_size();
 // Every pixel again at the next present (the window was exposed or resized).
 void view_repaint_all();
 // The title says when the game stands still because the player is away.
