@@ -14,10 +14,15 @@ namespace {
 constexpr char usage[] =
     "usage: tarvel2-headless [--equipment WORD] [--hundredths N] [--out DIR] [--limit-ms MS]\n"
     "                        [--set NAME=VALUE]... [SCRIPT]\n"
+    "       tarvel2-headless --verify REPLAY\n"
     "Runs the game in the current directory with input from SCRIPT (a file, or - for standard\n"
     "input); screens are dumped into DIR. No settings file is read: the port's settings are the\n"
     "defaults but for those --set gives, any number of them (tarvel2 --help lists them; here only\n"
-    "escape=quit|menu and keys=1998|mended change anything).\n";
+    "escape=quit|menu and keys=1998|mended change anything). A replay gives its own machine and\n"
+    "score file, which stays in memory.\n"
+    "--verify plays the replay, writing nothing, and prints each game's score and level and whether\n"
+    "they are as recorded: status 0 when every game is, 1 when one is not, 2 for a file that is not\n"
+    "a replay.\n";
 
 bool parse_unsigned(const char* text, unsigned long long max, unsigned long long& value) {
     if (!*text || *text == '-') return false;
@@ -37,6 +42,7 @@ int fail(const std::string& why) {
 int main(int argc, char** argv) {
     headless::Options options;
     const char* script_path = nullptr;
+    const char* verify_path = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         unsigned long long value = 0;
@@ -62,6 +68,9 @@ int main(int argc, char** argv) {
             std::string why;
             if (!platform::parse_setting_assignment(argv[++i], name, setting_value, why)) return fail("--set: " + why);
             platform::set_setting(options.settings, name, setting_value);
+        } else if (argument == "--verify") {
+            if (i + 1 >= argc || !*argv[i + 1]) return fail("--verify takes a replay");
+            verify_path = argv[++i];
         } else if (argument == "--out") {
             if (i + 1 >= argc || !*argv[i + 1]) return fail("--out takes a directory");
             options.out_dir = argv[++i];
@@ -74,6 +83,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (verify_path && script_path) return fail("--verify takes the replay for a script");
+    if (verify_path) return headless::verify(options, verify_path);
     int status = 0;
     if (!script_path) {
         status = headless::run(options, platform::Script{});

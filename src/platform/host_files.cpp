@@ -10,6 +10,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/memory_files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -17,6 +18,8 @@ namespace platform {
 // A pipe or a device opened for reading may wait for a writer for ever: it is opened without
 // waiting and refused unless it is an ordinary file.
 std::FILE* open_regular_file(const char* name) {
+    std::FILE* given = nullptr;
+    if (memory_file_open(name, given)) return given;
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat status;
@@ -194,13 +197,18 @@ bool update(const char* name, size_t limit, bool whole, const std::function<void
 }  // namespace
 
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
-    return update(name, size, false, [&](std::string& contents, bool found) {
+    auto change_bytes = [&](std::string& contents, bool found) {
         contents.resize(size, 0);
         change(reinterpret_cast<uint8_t*>(contents.data()), found);
-    });
+    };
+    bool ok = false;
+    if (memory_file_update(name, size, false, change_bytes, ok)) return ok;
+    return update(name, size, false, change_bytes);
 }
 
 bool update_file(const char* name, size_t limit, const std::function<void(std::string& text, bool found)>& change) {
+    bool ok = false;
+    if (memory_file_update(name, limit, true, change, ok)) return ok;
     return update(name, limit, true, change);
 }
 

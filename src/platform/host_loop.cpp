@@ -51,7 +51,7 @@ void arrive(ArrivalKind kind, Key key, MouseState mouse, int request) {
         time = pc_mouse_change_time(time, mouse, loop.last_mouse);
         loop.last_mouse = {time, mouse};
     }
-    loop.arrivals.push_back({time, kind, key, mouse, request, SettingName::escape, 0, host::clock_us()});
+    loop.arrivals.push_back({time, kind, key, mouse, request, SettingName::escape, 0, 0, 0, host::clock_us()});
 }
 
 // Machine time stands still while one of these lives: the host's clock goes on, and the pace
@@ -100,6 +100,7 @@ void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
         case ArrivalKind::setup: outcome.action = SetupAction::closed; break;
         case ArrivalKind::request: host::delivered(arrival); break;
         case ArrivalKind::setting: apply_setting(arrival); break;
+        case ArrivalKind::check: host::delivered(arrival); break;
     }
     if (outcome.action == SetupAction::changed) {
         host::setting_changed(outcome.name, true);
@@ -161,6 +162,7 @@ void deliver_arrivals() {
             case ArrivalKind::request: host::delivered(arrival); break;
             case ArrivalKind::setup: run_setup_screen(arrival.time_us); break;
             case ArrivalKind::setting: apply_setting(arrival); break;
+            case ArrivalKind::check: host::delivered(arrival); break;
         }
         if (loop.arrivals.empty()) host::arrivals_wanted();
     }

@@ -13,8 +13,9 @@
 namespace platform {
 
 // A key or the mouse for the PC; a host's request (a screenshot, a dump); the player asking
-// for the setup screen; a setting a script sets.
-enum class ArrivalKind { key, mouse, request, setup, setting };
+// for the setup screen; a setting a script sets; a replay's game that must have ended by now
+// with its score and level.
+enum class ArrivalKind { key, mouse, request, setup, setting, check };
 
 // Something on its way to the PC, at the machine time it reaches it.
 struct Arrival {
@@ -25,6 +26,8 @@ struct Arrival {
     int request;          // a host's own request (a screenshot, a dump), done at its time
     SettingName setting;  // and its value, for a setting
     int setting_value;
+    uint32_t score;  // and level, for a check
+    int level;
     uint64_t received_us;  // when it came, on the host's clock
 };
 

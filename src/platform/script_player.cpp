@@ -38,21 +38,33 @@ void script_player_start(ScriptPlayer& player, std::vector<ScriptEvent> events, 
     next_request = 0;
 }
 
+// Gives at least one event when the script has one before the limit: a line of events the
+// run has nothing to do with (where a game began) is read past.
 void script_player_give(ScriptPlayer& player) {
-    read_on(player);
-    for (; event_waiting(player) && player.events[player.next_event].time_us <= player.limit_us; ++player.next_event) {
-        const ScriptEvent& event = player.events[player.next_event];
-        Arrival arrival{event.time_us, ArrivalKind::key,    event.key, event.mouse, 0,
-                        event.setting, event.setting_value, 0};
-        if (event.kind == ScriptEventKind::mouse) arrival.kind = ArrivalKind::mouse;
-        if (event.kind == ScriptEventKind::setup) arrival.kind = ArrivalKind::setup;
-        if (event.kind == ScriptEventKind::setting) arrival.kind = ArrivalKind::setting;
-        if (event.kind == ScriptEventKind::dump) {
-            arrival.kind = ArrivalKind::request;
-            arrival.request = next_request++;
-            dump_names[arrival.request] = event.dump_name;
+    for (bool given = false; !given;) {
+        read_on(player);
+        if (!event_waiting(player)) return;
+        for (; event_waiting(player) && player.events[player.next_event].time_us <= player.limit_us;
+             ++player.next_event) {
+            const ScriptEvent& event = player.events[player.next_event];
+            // Where a game began is for whoever watches a replay; the run has nothing to do there.
+            if (event.kind == ScriptEventKind::game_begins) continue;
+            Arrival arrival{event.time_us, ArrivalKind::key,    event.key,   event.mouse, 0,
+                            event.setting, event.setting_value, event.score, event.level, 0};
+            if (event.kind == ScriptEventKind::mouse) arrival.kind = ArrivalKind::mouse;
+            if (event.kind == ScriptEventKind::setup) arrival.kind = ArrivalKind::setup;
+            if (event.kind == ScriptEventKind::setting) arrival.kind = ArrivalKind::setting;
+            if (event.kind == ScriptEventKind::game_ends) arrival.kind = ArrivalKind::check;
+            if (event.kind == ScriptEventKind::dump) {
+                arrival.kind = ArrivalKind::request;
+                arrival.request = next_request++;
+                dump_names[arrival.request] = event.dump_name;
+            }
+            arrive_at(arrival);
+            given = true;
         }
-        arrive_at(arrival);
+        // The rest lies past the limit.
+        if (event_waiting(player)) return;
     }
 }
 

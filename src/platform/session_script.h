@@ -78,6 +78,8 @@ public:
     uint64_t time_us() const { return time_us_; }
     // A replay's header, as far as the lines read so far give it.
     const ScriptHeader& header() const { return header_; }
+    // Have the lines read so far gone past the header, to the session's first wait or event?
+    bool header_over() const { return header_over_; }
 
 private:
     std::istream& input_;

@@ -21,7 +21,7 @@ wait_game 50
 [ "$GAME_STATUS" = 0 ] || fail "tarvel2 ended with $GAME_STATUS: $(cat game.err)"
 # Pressed and released at once, the button reaches the game a millisecond or so after the
 # pointer's move, and is let go a few milliseconds later at most: a click no longer than that.
-press=$(grep -A2 '^mouse [0-9]* 8[0-9] 1$' session.txt | tr '\n' ' ')
+press=$(grep -v '^begin$' session.txt | grep -A2 '^mouse [0-9]* 8[0-9] 1$' | tr '\n' ' ')
 [[ "$press" =~ ^mouse\ [0-9]+\ 8[0-9]\ 1\ (wait\ ([1-9]|1[0-9])\ )?mouse\ [0-9]+\ 8[0-9]\ 0 ]] ||
   fail "the click did not reach the game as a quick press and release: $press"
 echo ok

@@ -34,7 +34,7 @@ xdotool click 1
 wait_game
 [ "$GAME_STATUS" = 0 ] || fail "Back in a game ended tarvel2 with $GAME_STATUS: $(cat game.err)"
 
-equipment=$(sed -n '1s/.*--equipment \(0x[0-9A-F]*\).*/\1/p' session.txt)
+equipment=$(sed -n 's/^machine .*equipment=\(0x[0-9A-F]*\)$/\1/p' session.txt)
 (((equipment >> 12) & 1)) || fail "the equipment word $equipment has no game port with a pad plugged in"
 grep -q "Joystick port : 1" game.out || fail "the start-up report found no joystick: $(grep Joystick game.out)"
 
@@ -47,9 +47,8 @@ echo "keys: $got"
 gap=$(awk '/^wait/ {wait += $2} /^key left/ {wait = 0} /^key p/ {print wait; exit}' session.txt)
 [ "$gap" -ge 1000 ] || fail "the unplugged pad's left went on repeating (the pause came $gap ms after the last left)"
 
-options=$(sed -n '1s/.*tarvel2-headless \(--hundredths [0-9]* --equipment 0x[0-9A-F]*\).*/\1/p' session.txt)
 mkdir replay && cp -r data replay/
-(cd replay && "$HEADLESS" $options --out . ../session.txt >out.txt 2>err.txt) ||
+(cd replay && "$HEADLESS" --out . ../session.txt >out.txt 2>err.txt) ||
   fail "the replay failed: $(cat replay/err.txt)"
 grep -q "TARVEL 2 Version" replay/final.txt || fail "the replay did not end on the credits"
 echo "ok"

@@ -65,10 +65,9 @@ expected="space space space n left left up right down down down up $(printf 'dow
 [ "$got" = "$expected" ] || fail "the game got the keys [$got] instead of [$expected]"
 
 echo "the recorded session replays headless through the same screens"
-options=$(sed -n '1s/.*tarvel2-headless \(--hundredths [0-9]* --equipment 0x[0-9A-F]*\).*/\1/p' session.txt)
-[ -n "$options" ] || fail "the session's first line does not say how to replay it: $(head -1 session.txt)"
+[ "$(head -1 session.txt)" = "tarvel2-replay 1" ] || fail "the session is not a replay: $(head -1 session.txt)"
 mkdir replay && cp -r data replay/
-(cd replay && "$HEADLESS" $options --out . ../session.txt >out.txt 2>err.txt)
+(cd replay && "$HEADLESS" --out . ../session.txt >out.txt 2>err.txt)
 status=$?
 [ "$status" = 0 ] || fail "the replay ended with $status: $(cat replay/err.txt)"
 for shot in tarvel2-shot-*.png; do
@@ -77,6 +76,10 @@ done
 # What the window showed is what the headless runner dumps at the same machine time.
 picture_matches_shot menu.png 960x720+0+0 "replay/$menu_shot" || fail "the window's menu is not the replay's"
 picture_matches_shot pause.png 960x720+0+0 "replay/$pause_shot" || fail "the window's pause is not the replay's"
-cmp -s highscor.dat replay/highscor.dat || fail "the replay's highscor.dat differs"
+[ ! -e replay/highscor.dat ] || fail "the replay wrote a highscor.dat of its own"
+verified=$(cd replay && "$HEADLESS" --verify ../session.txt) || fail "the replay does not verify: $verified"
+[[ "$verified" =~ ^game\ 1:\ [0-9]+\ points\ at\ level\ 1,\ as\ recorded$ ]] || fail "the verification said: $verified"
+ls replays/*.replay >/dev/null 2>&1 || fail "the game's replay was not kept in replays/"
+cmp -s "$(ls replays/*.replay | head -1)" session.txt || fail "the kept replay is not the recorded session"
 grep -q "TARVEL 2 Version" replay/final.txt || fail "the replay did not end on the credits"
 echo "ok: $SHOTS screens alike"

@@ -20,6 +20,7 @@ struct Options {
     bool echo_stdout = true;  // also write standard output and the problems to the host's
     // The port's settings for the run: the runner reads no settings file, only --set.
     platform::Settings settings = platform::default_settings();
+    bool dumps = true;  // the script's dumps and the final one are written
 };
 
 // The run ends when the program reaches its own end or is stopped.
@@ -30,13 +31,27 @@ constexpr int status_dump_failed = 1;
 // The status of a run stopped at a line of its script that cannot be taken.
 constexpr int status_bad_script = 2;
 
-// Runs the whole program once, from its start to its exit, then writes the dump "final".
+// Runs the whole program once, from its start to its exit, then writes the dump "final". A
+// script that is a replay gives the machine and the score file (kept in memory) of its header;
+// a game that does not end with the score and level the replay says is told on standard error
+// and makes the status 1 where the program's was 0.
 // Returns the exit status: the program's own, or 124 or 125 when it was stopped.
 int run(const Options& options, const platform::Script& script);
 // The same with the script read a line at a time as machine time reaches it, so that the
 // time limit holds for a script that never ends. A line that cannot be taken stops the run
 // when it is reached, with "script line N: why" on standard error, status 2 and no final dump.
 int run(const Options& options, std::istream& script);
+
+// The status of a replay that did not play as it was recorded, and of a file that is no replay.
+constexpr int status_not_as_recorded = 1;
+constexpr int status_not_a_replay = 2;
+// The largest replay that is read.
+constexpr size_t largest_replay = 64 * 1024 * 1024;
+
+// Plays the replay in this file, writing nothing, and prints for each game its score and level
+// and whether they are as recorded. Returns 0 when every game is, 1 when one is not, 2 for a
+// file that is not a replay (what is wrong with it on standard error).
+int verify(const Options& options, const std::string& path);
 
 // A fresh machine and a fresh program state without running the program, so that a test
 // can call the game's routines on their own. The script's events come as time moves on.

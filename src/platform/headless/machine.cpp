@@ -2,7 +2,9 @@
 // time moves only by the program's own polls and delays; the script's events arrive at the
 // times it gives, so that a run with the same script is the same run on every machine.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/host_loop.h"
 #include "platform/pace.h"
+#include "platform/memory_files.h"
 #include "platform/pc.h"
 #include "platform/script_player.h"
 #include "platform/shown_frame.h"
@@ -25,10 +28,19 @@ namespace headless {
 
 namespace {
 
+// A game as it ended in the run, and as the replay says it ended.
+struct GameEnd {
+    uint32_t score;
+    int level;
+};
+
 struct Machine {
     Options options;
     platform::ScriptPlayer script;
-    uint64_t clock_us = 0;  // the virtual host clock
+    std::vector<GameEnd> games;     // the run's, in order
+    std::vector<GameEnd> recorded;  // the replay's: all of them for a verification, else as far as its checks came
+    bool verifying = false;         // and the run ends when the replay's last game does
+    uint64_t clock_us = 0;          // the virtual host clock
     std::string stdout_text;
     std::string stderr_text;
     bool dump_failed = false;
@@ -49,8 +61,20 @@ uint64_t limit_us() { return machine.options.limit_ms * 1000; }
                "time limit of " + std::to_string(machine.options.limit_ms) + " ms of machine time reached"};
 }
 
-void load(const Options& options, std::vector<platform::ScriptEvent> events, platform::ScriptReader* reader) {
+// A replay's header gives the machine and the score file the session began with; the file is
+// kept in memory, so that the run writes none of the current directory's.
+void load(const Options& options, std::vector<platform::ScriptEvent> events, platform::ScriptReader* reader,
+          const platform::ScriptHeader& header = {}) {
     machine.options = options;
+    if (header.machine_given) {
+        machine.options.hundredths = header.hundredths;
+        machine.options.equipment = header.equipment;
+    }
+    platform::memory_files_forget();
+    if (header.scores_given) platform::memory_file_give("highscor.dat", header.scores_found, header.scores);
+    machine.games.clear();
+    machine.recorded.clear();
+    machine.verifying = false;
     platform::script_player_start(machine.script, std::move(events), reader, limit_us());
     machine.clock_us = 0;
     machine.stdout_text.clear();
@@ -68,6 +92,18 @@ void boot() {
     host::check_way_out();
 }
 
+bool as_recorded(const GameEnd& run, const GameEnd& recorded) {
+    return run.score == recorded.score && run.level == recorded.level;
+}
+
+// Did every game that the replay checked end as it says?
+bool all_as_recorded() {
+    if (machine.games.size() < machine.recorded.size()) return false;
+    for (size_t i = 0; i < machine.recorded.size(); ++i)
+        if (!as_recorded(machine.games[i], machine.recorded[i])) return false;
+    return true;
+}
+
 // Runs the loaded machine's program from its start to its exit, then writes the dump "final".
 int run_loaded() {
     int status = 0;
@@ -77,7 +113,7 @@ int run_loaded() {
     } catch (const platform::ProgramExit& exit) {
         status = exit.status;
     } catch (const Stop& stop) {
-        std::fprintf(stderr, "tarvel2-headless: %s\n", stop.why.c_str());
+        if (!stop.why.empty()) std::fprintf(stderr, "tarvel2-headless: %s\n", stop.why.c_str());
         status = stop.status;
     } catch (const BadScript& bad) {
         // The script did not say what the run was to do from its bad line on: no final screen.
@@ -85,13 +121,39 @@ int run_loaded() {
         std::fprintf(stderr, "tarvel2-headless: script %s\n", bad.why.c_str());
         machine.script.reader = nullptr;
         reset_program_state();
+        platform::memory_files_forget();
         return status_bad_script;
     }
     std::fflush(stdout);
-    dump("final");
+    if (machine.options.dumps) dump("final");
     machine.script.reader = nullptr;
     reset_program_state();
+    platform::memory_files_forget();
+    if (!all_as_recorded() && status == 0) status = status_not_as_recorded;
     return status;
+}
+
+std::string game_words(const GameEnd& game) {
+    return std::to_string(game.score) + " points at level " + std::to_string(game.level);
+}
+
+bool read_replay(const std::string& path, std::string& text, std::string& why) {
+    std::FILE* file = platform::open_regular_file(path.c_str());
+    if (!file) {
+        why = errno == EINVAL   ? "is not a file (a pipe or a device?)"
+              : errno == EISDIR ? "is a directory"
+                                : std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= largest_replay)
+        text.append(buffer, got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) why = "cannot be read";
+    if (text.size() > largest_replay) why = "is larger than any replay (" + std::to_string(largest_replay) + " bytes)";
+    return why.empty();
 }
 
 bool write_text_file(const std::string& path, const std::string& text) {
@@ -114,8 +176,60 @@ int run(const Options& options, const platform::Script& script) {
 
 int run(const Options& options, std::istream& script) {
     platform::ScriptReader reader(script);
-    load(options, {}, &reader);
+    // The header comes before the session's first wait or event: read so far before the run.
+    std::vector<platform::ScriptEvent> first;
+    while (!reader.header_over() && reader.read_line(first)) {
+    }
+    load(options, std::move(first), &reader, reader.header());
+    // A bad line there stops the run when it reaches it, as any other.
+    if (!reader.error().empty()) {
+        machine.script.bad_line_us = reader.time_us();
+        machine.script.bad_line_why = reader.error();
+    }
     return run_loaded();
+}
+
+int verify(const Options& options, const std::string& path) {
+    std::string text, why;
+    platform::Script script;
+    platform::ScriptHeader header;
+    if (read_replay(path, text, why)) platform::parse_script(text, script, header, why);
+    if (why.empty() && header.version == 0) why = "is not a replay: its first line is not tarvel2-replay";
+    if (why.empty() && (script.events.empty() || script.events.back().kind != platform::ScriptEventKind::game_ends))
+        why = "is cut: its last game has no end";
+    if (!why.empty()) {
+        std::fprintf(stderr, "tarvel2-headless: %s %s\n", path.c_str(), why.c_str());
+        return status_not_a_replay;
+    }
+    Options quiet = options;
+    quiet.echo_stdout = false;
+    quiet.dumps = false;
+    // Nothing the replay says happens after its last game's end: the run stops there.
+    quiet.limit_ms = script.events.back().time_us / 1000 + 1000;
+    load(quiet, script.events, nullptr, header);
+    for (const platform::ScriptEvent& event : script.events)
+        if (event.kind == platform::ScriptEventKind::game_ends) machine.recorded.push_back({event.score, event.level});
+    machine.verifying = true;
+    run_loaded();
+    int status = 0;
+    size_t count = std::max(machine.games.size(), machine.recorded.size());
+    for (size_t i = 0; i < count; ++i) {
+        std::string line = "game " + std::to_string(i + 1) + ": ";
+        if (i >= machine.games.size()) {
+            line += "did not end; recorded " + game_words(machine.recorded[i]);
+            status = status_not_as_recorded;
+        } else if (i >= machine.recorded.size()) {
+            line += game_words(machine.games[i]) + ", which the replay does not record";
+            status = status_not_as_recorded;
+        } else if (as_recorded(machine.games[i], machine.recorded[i])) {
+            line += game_words(machine.games[i]) + ", as recorded";
+        } else {
+            line += game_words(machine.games[i]) + "; recorded " + game_words(machine.recorded[i]);
+            status = status_not_as_recorded;
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    return status;
 }
 
 uint64_t now_us() { return pc.now_us; }
@@ -191,8 +305,21 @@ void check_way_out() {
 }
 
 void delivered(const platform::Arrival& arrival) {
-    if (arrival.kind == platform::ArrivalKind::request)
-        headless::dump(platform::script_player_dump_name(arrival.request));
+    if (arrival.kind == platform::ArrivalKind::request) {
+        std::string name = platform::script_player_dump_name(arrival.request);
+        if (machine.options.dumps) headless::dump(name);
+    }
+    // A verification knows every game's end from the start, and tells each once the run is over.
+    if (arrival.kind == platform::ArrivalKind::check && !machine.verifying) {
+        headless::GameEnd recorded{arrival.score, arrival.level};
+        size_t game = machine.recorded.size();
+        machine.recorded.push_back(recorded);
+        if (game >= machine.games.size())
+            std::fprintf(stderr, "tarvel2-headless: game %zu has not ended where the replay ends it\n", game + 1);
+        else if (!headless::as_recorded(machine.games[game], recorded))
+            std::fprintf(stderr, "tarvel2-headless: game %zu ended with %s, not %s as recorded\n", game + 1,
+                         headless::game_words(machine.games[game]).c_str(), headless::game_words(recorded).c_str());
+    }
 }
 
 void arrivals_wanted() { platform::script_player_give(machine.script); }
@@ -207,7 +334,11 @@ void waiting_for_key() {
     throw headless::Stop{headless::status_no_more_keys, "the program waits for a key and the script has no more"};
 }
 
-void game_ended(uint32_t, int, const std::string&) {}
+void game_ended(uint32_t score, int level, const std::string&) {
+    machine.games.push_back({score, level});
+    // Nothing the replay says comes after its last game's end.
+    if (machine.verifying && machine.games.size() >= machine.recorded.size()) throw headless::Stop{0, ""};
+}
 
 // Nobody looks away from a script.
 bool away() { return false; }
