@@ -131,17 +131,20 @@ test('the pads are off at first: the page neither listens for nor reads them, an
   assert.equal(await listeners(), 0);
 });
 
-// Under the picture, or beside it in a wide window.
-test('the pads button shows beside the picture and never over it, at any size of the window', async () => {
+// Under the picture, or beside it in a wide window; the setup button with it.
+test('the pads button and the setup button show beside the picture and never over it, at any size of the window', async () => {
   const sizes = [[1280, 960], [1920, 1080], [1500, 900], [1440, 900], [800, 600], [1024, 1366]];
   for (const [width, height] of sizes) {
     const viewport = { width, height };
     await page.setViewportSize(viewport);
     await page.waitForTimeout(200);
     const picture = await page.locator('#screen').boundingBox();
-    const button = await padsButton().boundingBox();
-    assert.ok(!overlaps(button, picture), `over the picture at ${JSON.stringify(viewport)}`);
-    assert.ok(button.x >= 0 && button.x + button.width <= width && button.y + button.height <= height, 'in the window');
+    const buttons = [await padsButton().boundingBox(), await page.locator('#setup').boundingBox()];
+    assert.ok(!overlaps(...buttons), `the buttons apart at ${JSON.stringify(viewport)}`);
+    for (const button of buttons) {
+      assert.ok(!overlaps(button, picture), `over the picture at ${JSON.stringify(viewport)}`);
+      assert.ok(button.x >= 0 && button.x + button.width <= width && button.y + button.height <= height, 'in the window');
+    }
     assert.ok(picture.height >= (height - 60) * 0.9 || picture.width >= width * 0.9, 'the picture keeps the page');
   }
   await page.setViewportSize({ width: 1280, height: 960 });
