@@ -7,7 +7,8 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  buildDir, differingPixels, launch, pcxAsShown, pieceColumns, pixel, screenPixels, serve, showsNameDialog, until,
+  buildDir, differingPixels, keptSetting, launch, pcxAsShown, pieceColumns, pixel, screenPixels, serve, showsNameDialog,
+  until,
 } from './support.mjs';
 
 let server, browser, page, cdp;
@@ -160,7 +161,8 @@ test('taps on the controls skip the intro and do nothing in the menu', async () 
 // the game's.
 test('the pads button turns the pads on and off, says so and keeps the choice, and a tap on it is no click', async () => {
   const said = () => page.locator('#touch-pads').getAttribute('aria-label');
-  const stored = () => page.evaluate(() => localStorage.getItem('tarvel2.gamepads'));
+  // The game keeps the choice at its next sleep.
+  const kept = (value) => until(`the pads kept ${value}`, async () => (await keptSetting(page, 'gamepads')) === value, 5000, 50);
   assert.equal(await said(), 'Manettes désactivées');
   assert.equal(await page.locator('#pads').isVisible(), false, 'the touch bar has its own button');
   await page.keyboard.press('h');
@@ -169,10 +171,10 @@ test('the pads button turns the pads on and off, says so and keeps the choice, a
   const table = await screenPixels(page);
   await tap('pads');
   assert.equal(await said(), 'Manettes activées');
-  assert.equal(await stored(), 'on');
+  await kept('on');
   await tap('pads');
   assert.equal(await said(), 'Manettes désactivées');
-  assert.equal(await stored(), 'off');
+  await kept('off');
   await page.waitForTimeout(300);
   assert.equal(differingPixels(await screenPixels(page), table), 0, 'the best scores still show');
   await page.keyboard.press('Space');
