@@ -1,6 +1,7 @@
 // The web build on a phone: a touch screen of 390x844 CSS pixels. The loading screen, the
-// manifest, the controls beside the picture in both orientations, a game played by taps,
-// a name typed through the system's keyboard, play offline, and the server's files.
+// manifest, the controls beside the picture in both orientations, the setup screen by taps, a
+// game played by taps, its end and a tap that starts the program again, a name typed through
+// the system's keyboard, play offline, and the server's files.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -41,7 +42,7 @@ async function reportShown() {
 }
 
 // A finger on a control (a key's, the keyboard button or the pads button): down, held for ms, up.
-const otherControls = { keyboard: '#keyboard', pads: '#touch-pads' };
+const otherControls = { keyboard: '#keyboard', pads: '#touch-pads', setup: '#controls .setup' };
 async function hold(key, ms) {
   const box = await page.locator(otherControls[key] || `#controls [data-key="${key}"]`).boundingBox();
   const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 };
@@ -181,6 +182,21 @@ test('the pads button turns the pads on and off, says so and keeps the choice, a
   await until('the menu again', showsMenu, 5000);
 });
 
+// The pads' line of the setup screen is its text row 7; a tap on it turns them.
+test('the ⚙ button opens the setup screen over the menu, a tap on a line changes it, Échap closes it', async () => {
+  const padsLine = async () => (await screenText()).split('\n')[7];
+  await tap('setup');
+  await until('the setup screen', async () => (await mode()) === 'text' &&
+    (await screenText()).includes('Tarvel 2 - Configuration'), 5000);
+  for (const [words, said] of [['actives', 'Manettes activées'], ['ignorées', 'Manettes désactivées']]) {
+    await tapPicture(30 * 4, 7 * 8 + 4);
+    await until(`the pads ${words}`, async () => (await padsLine()).includes(words), 5000);
+    assert.equal(await page.locator('#touch-pads').getAttribute('aria-label'), said);
+  }
+  await tap('escape');
+  await until('the menu again', showsMenu, 5000);
+});
+
 // A tap is a press and a release at once; the menu sees it once it keeps a press that
 // came and went between two of its passes.
 test('a tap on "Nouvelle partie" starts a game', async () => {
@@ -228,6 +244,14 @@ test('taps move and turn the piece, a held arrow repeats, Pause stops the fall, 
   await tap('escape');
   await until('the end of the program', () => page.evaluate(() => document.body.dataset.ended === '0'), 10000);
   assert.equal(await page.locator('#controls').isVisible(), false);
+});
+
+test('a tap on the last screen starts the program again from its start', async () => {
+  assert.equal(await page.locator('#restart').innerText(), "Touchez l'écran pour relancer le jeu");
+  await tapPicture(160, 100);
+  await reportShown();
+  assert.ok(await page.locator('#controls [data-key="turn"]').isVisible(), 'the touch controls back');
+  assert.equal(await page.locator('#restart').isVisible(), false);
 });
 
 // The high-score file as the page keeps it in the browser's storage.
