@@ -56,6 +56,7 @@ set(TARVEL_PC_SOURCES
 # The host's files and PNG pictures, for the backends that run on the host.
 set(TARVEL_HOST_SOURCES
   ${TARVEL_ROOT}/src/platform/host_files.cpp
+  ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
   ${TARVEL_ROOT}/src/platform/png_file.cpp)
 
 # The headless machine: scripted input, a virtual clock, screens dumped to files.

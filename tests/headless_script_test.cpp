@@ -52,6 +52,27 @@ TEST(HeadlessScript, EventsTakeTheTimeTheWaitsHaveReached) {
     EXPECT_EQ(script.events[4].key.character, '#');  // type keeps the whole line
 }
 
+// `key f10` is the player's F10, which opens the setup screen; the game's own is scan:68. A set
+// line sets a setting at its time; both are written back as they were read.
+TEST(HeadlessScript, TheSetupScreenAndTheSettingsHaveLinesOfTheirOwn) {
+    platform::Script script;
+    std::string error;
+    ASSERT_TRUE(platform::parse_script("set escape=menu\nwait 5\nkey f10 scan:68\nset keys=mended\nset scale=3\n", script,
+                                       error))
+        << error;
+    ASSERT_EQ(script.events.size(), 5u);
+    EXPECT_EQ(script.events[0].kind, ScriptEventKind::setting);
+    EXPECT_EQ(script.events[0].setting, platform::SettingName::escape);
+    EXPECT_EQ(script.events[0].setting_value, platform::escape_menu);
+    EXPECT_EQ(script.events[1].kind, ScriptEventKind::setup);
+    EXPECT_EQ(script.events[1].time_us, 5000u);
+    EXPECT_EQ(script.events[2].kind, ScriptEventKind::key);
+    EXPECT_EQ(script.events[2].key.scan, 68);
+    EXPECT_EQ(script.events[4].setting_value, 3);
+    const char* lines[] = {"set escape=menu", "key f10", "key scan:68", "set keys=mended", "set scale=3"};
+    for (size_t i = 0; i < script.events.size(); ++i) EXPECT_EQ(platform::script_line(script.events[i]), lines[i]);
+}
+
 TEST(HeadlessScript, ErrorsNameTheirLine) {
     struct Case {
         const char* text;
@@ -64,7 +85,12 @@ TEST(HeadlessScript, ErrorsNameTheirLine) {
                    Case{"wait 1\ndump ../../victimdir/notes", "line 2: a dump's name"},
                    Case{"dump a/b", "line 1: a dump's name"}, Case{"dump /tmp/x", "line 1: a dump's name"},
                    Case{"dump ..", "line 1: a dump's name"}, Case{"dump shot\r\r", "line 1: a dump's name"},
-                   Case{"dump a\x1b[2Jb", "line 1: a dump's name"}}) {
+                   Case{"dump a\x1b[2Jb", "line 1: a dump's name"}, Case{"set", "line 1: set takes"},
+                   Case{"set escape", "line 1: a setting is given as NAME=VALUE"},
+                   Case{"set escape=later", "line 1: escape takes quit or menu, not 'later'"},
+                   Case{"set speed=2", "line 1: there is no setting 'speed'"},
+                   Case{"set scale=17", "line 1: scale takes a whole number from 0 to 16"},
+                   Case{"set keys=\x1b[2J", "line 1: keys takes 1998 or mended, not '?[2J'"}}) {
         platform::Script script;
         std::string error;
         EXPECT_FALSE(platform::parse_script(c.text, script, error)) << c.text;

@@ -17,7 +17,12 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     std::string why;
     platform::settings = platform::default_settings();
     platform::set_setting(platform::settings, platform::SettingName::escape, platform::escape_menu);
-    ASSERT_TRUE(platform::recorder_open("session.txt", 42, 0x1262, why)) << why;
+    platform::ScriptHeader header;
+    header.version = platform::replay_version;
+    header.hundredths = 42;
+    header.equipment = 0x1262;
+    platform::recorder_start(header);
+    ASSERT_TRUE(platform::recorder_open("session.txt", why)) << why;
     platform::settings = platform::default_settings();
     platform::recorder_key(0, {'n', 0});
     platform::recorder_key(501000, {0, 75});
@@ -30,15 +35,22 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     platform::recorder_dump(1750000, "tarvel2-shot-001");
     platform::recorder_key(1800000, {0, 68});
     platform::recorder_setting(1900000, platform::SettingName::keys, platform::keys_mended);
+    platform::recorder_game_begins(1900000);
+    platform::recorder_game_ends(1950000, 12600, 100);
     platform::recorder_note_end(1999500, "the window was closed here");
     ASSERT_TRUE(platform::recorder_close());
 
     std::string text = test_support::read_file("session.txt");
-    EXPECT_EQ(text.substr(0, text.find('\n')),
-              "# A session of tarvel2; replay it with: tarvel2-headless --hundredths 42 --equipment 0x1262 "
-              "session.txt");
+    EXPECT_EQ(text, platform::recorder_text());
+    EXPECT_EQ(text.rfind("tarvel2-replay 1\nmachine hundredths=42 equipment=0x1262\nscores none\n", 0), 0u) << text;
     platform::Script script;
-    ASSERT_TRUE(platform::parse_script(text, script, why)) << why;
+    platform::ScriptHeader read_header;
+    ASSERT_TRUE(platform::parse_script(text, script, read_header, why)) << why;
+    EXPECT_EQ(read_header.version, 1);
+    EXPECT_EQ(read_header.hundredths, 42);
+    EXPECT_EQ(read_header.equipment, 0x1262);
+    EXPECT_TRUE(read_header.scores_given);
+    EXPECT_FALSE(read_header.scores_found);
     struct Expected {
         uint64_t time_us;
         ScriptEventKind kind;
@@ -51,6 +63,7 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
         {502000, ScriptEventKind::key, 27, 1},    {1200000, ScriptEventKind::mouse, 0, 0}, {1300000, ScriptEventKind::key, 0x82, 0},
         {1300000, ScriptEventKind::key, ' ', 57}, {1300000, ScriptEventKind::key, 0, 99}, {1750000, ScriptEventKind::dump, 0, 0},
         {1800000, ScriptEventKind::key, 0, 68},   {1900000, ScriptEventKind::setting, 0, 0},
+        {1900000, ScriptEventKind::game_begins, 0, 0}, {1950000, ScriptEventKind::game_ends, 0, 0},
     };
     ASSERT_EQ(script.events.size(), std::size(expected));
     for (size_t i = 0; i < script.events.size(); ++i) {
@@ -76,14 +89,17 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     EXPECT_EQ(script.events[10].dump_name, "tarvel2-shot-001");
     EXPECT_EQ(script.events[12].setting, platform::SettingName::keys);
     EXPECT_EQ(script.events[12].setting_value, platform::keys_mended);
+    EXPECT_EQ(script.events[14].score, 12600u);
+    EXPECT_EQ(script.events[14].level, 100);
     // The end of a session that the script cannot give is said in a comment at its time.
     EXPECT_NE(text.find("set escape=menu\nset keys=1998\n"), std::string::npos);
-    EXPECT_NE(text.find("wait 99\n# the window was closed here\n"), std::string::npos);
+    EXPECT_NE(text.find("wait 49\n# the window was closed here\n"), std::string::npos);
 }
 
 TEST(WindowRecorder, AFileThatCannotBeWrittenIsSaid) {
     std::string why;
-    EXPECT_FALSE(platform::recorder_open("/nonexistent-directory/session.txt", 0, 0, why));
+    platform::recorder_start({});
+    EXPECT_FALSE(platform::recorder_open("/nonexistent-directory/session.txt", why));
     EXPECT_NE(why.find("/nonexistent-directory/session.txt"), std::string::npos);
 }
 
@@ -98,14 +114,16 @@ TEST(WindowRecorder, ASessionTheDiskDoesNotTakeIsToldAsLost) {
         SCOPED_TRACE(keys);
         const auto files_before = open_files();
         std::string why;
-        ASSERT_TRUE(platform::recorder_open("/dev/full", 0, 0, why)) << why;
+        platform::recorder_start({});
+        ASSERT_TRUE(platform::recorder_open("/dev/full", why)) << why;
         for (int i = 0; i < keys; ++i) platform::recorder_key(static_cast<uint64_t>(i) * 1000, {'n', 0});
         EXPECT_FALSE(platform::recorder_close());
         EXPECT_EQ(open_files(), files_before);
     }
     test_support::ScratchDir scratch;
     std::string why;
-    ASSERT_TRUE(platform::recorder_open("session.txt", 0, 0, why)) << why;
+    platform::recorder_start({});
+    ASSERT_TRUE(platform::recorder_open("session.txt", why)) << why;
     platform::recorder_key(0, {'n', 0});
     EXPECT_TRUE(platform::recorder_close());
 }

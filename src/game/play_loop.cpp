@@ -139,10 +139,13 @@ void play_pass() {
 }
 
 void play_game() {
+    platform::game_begins();
     new_game();
     game.state = PLAYING;
     while (game.state == PLAYING) play_pass();
+    // A lost game ends once its score is in the table.
     if (game.state == LOST) game_over_sequence();
+    if (game.state == ESCAPED) platform::game_ends(game.score, game.level, "", 0);
     if (game.state != ESCAPED || platform::escape_to_menu()) draw_menu();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/host_loop.h"
 #include "platform/settings.h"
@@ -39,6 +40,9 @@ bool away();
 // Does this host have the setting (the window's size is only the window's)? The setup screen
 // shows those it has.
 bool has_setting(platform::SettingName name);
+// A game ended with this score and level, and the name entered for it in the table (empty
+// when none was): the session so far (session_recorder.h) is its replay.
+void game_ended(uint32_t score, int level, const std::string& name);
 // The setting's value changed (on the setup screen, or by a script's set line): the host puts
 // it into effect and, when the player changed it, keeps it.
 void setting_changed(platform::SettingName name, bool by_player);

@@ -9,6 +9,7 @@
 #include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/pc_keys.h"
+#include "platform/session_recorder.h"
 #include "platform/setup_screen.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ struct Freeze {
 
 void apply_setting(const Arrival& arrival) {
     set_setting(settings, arrival.setting, arrival.setting_value);
+    recorder_setting(arrival.time_us, arrival.setting, arrival.setting_value);
     host::setting_changed(arrival.setting, false);
     host::delivered(arrival);
 }
@@ -88,8 +90,8 @@ void sleep_lead_away(uint64_t length_us) {
 }
 
 // What reaches the setup screen while it shows: whatever is on its way, at once, since machine
-// time stands still. A setting the player changes that changes the game is told to the host
-// as an arrival at the time the screen opened, so that a recording carries it.
+// time stands still. A setting the player changes that changes the game is written down at the
+// time the screen opened, so that a replay plays by it from there.
 void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
     SetupOutcome outcome = {SetupAction::none, SettingName::escape};
     switch (arrival.kind) {
@@ -102,8 +104,7 @@ void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
     if (outcome.action == SetupAction::changed) {
         host::setting_changed(outcome.name, true);
         if (setting_changes_game(outcome.name))
-            host::delivered({opened_us, ArrivalKind::setting, {0, 0}, {0, 0, 0}, 0, outcome.name,
-                             setting(settings, outcome.name), host::clock_us()});
+            recorder_setting(opened_us, outcome.name, setting(settings, outcome.name));
     }
     if (outcome.action == SetupAction::closed) setup_close();
 }
@@ -147,10 +148,14 @@ void deliver_arrivals() {
         loop.arrivals.pop_front();
         switch (arrival.kind) {
             case ArrivalKind::key:
-                if (pc_type_key(arrival.key)) host::delivered(arrival);
+                if (pc_type_key(arrival.key)) {
+                    recorder_key(arrival.time_us, arrival.key);
+                    host::delivered(arrival);
+                }
                 break;
             case ArrivalKind::mouse:
                 pc_move_mouse(arrival.mouse);
+                recorder_mouse(arrival.time_us, arrival.mouse);
                 host::delivered(arrival);
                 break;
             case ArrivalKind::request: host::delivered(arrival); break;
@@ -230,6 +235,15 @@ void arrive_at(const Arrival& arrival) {
 bool arrivals_waiting() { return !loop.arrivals.empty(); }
 
 void deliver_due_arrivals() { deliver_arrivals(); }
+
+void game_begins() { recorder_game_begins(next_whole_ms(pc.now_us)); }
+
+void game_ends(uint32_t score, int level, const char* name, size_t size) {
+    recorder_game_ends(next_whole_ms(pc.now_us), score, level);
+    std::string entered(name, size);
+    entered.erase(std::min(entered.find('\0'), entered.find_last_not_of(' ') + 1));
+    host::game_ended(score, level, entered);
+}
 
 void drop_arrivals() {
     for (const Arrival& arrival : loop.arrivals)

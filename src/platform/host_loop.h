@@ -22,8 +22,8 @@ struct Arrival {
     ArrivalKind kind;
     Key key;
     MouseState mouse;
-    int request;           // a host's own request (a screenshot, a dump), done at its time
-    SettingName setting;   // and its value, for a setting
+    int request;          // a host's own request (a screenshot, a dump), done at its time
+    SettingName setting;  // and its value, for a setting
     int setting_value;
     uint64_t received_us;  // when it came, on the host's clock
 };

@@ -113,6 +113,13 @@ bool escape_to_menu();
 // keyboard are dropped, an arrow never types a letter, a function key acts at once.
 bool mended_keys();
 
+// --- What the port keeps of each game ----------------------------------------------------
+// A game begins, and ends: lost, once its score is in the table and saved, or left with Esc.
+// name is what the player entered in the table (size bytes, padded with spaces), if anything.
+// The port writes each game down as a replay; neither call moves machine time.
+void game_begins();
+void game_ends(uint32_t score, int level, const char* name, size_t size);
+
 // --- The way out ------------------------------------------------------------------------------
 // Ends the program with this status. The backend's entry catches it, so a test process can
 // run the whole program many times.

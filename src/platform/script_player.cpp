@@ -42,7 +42,8 @@ void script_player_give(ScriptPlayer& player) {
     read_on(player);
     for (; event_waiting(player) && player.events[player.next_event].time_us <= player.limit_us; ++player.next_event) {
         const ScriptEvent& event = player.events[player.next_event];
-        Arrival arrival{event.time_us, ArrivalKind::key, event.key, event.mouse, 0, event.setting, event.setting_value, 0};
+        Arrival arrival{event.time_us, ArrivalKind::key,    event.key, event.mouse, 0,
+                        event.setting, event.setting_value, 0};
         if (event.kind == ScriptEventKind::mouse) arrival.kind = ArrivalKind::mouse;
         if (event.kind == ScriptEventKind::setup) arrival.kind = ArrivalKind::setup;
         if (event.kind == ScriptEventKind::setting) arrival.kind = ArrivalKind::setting;

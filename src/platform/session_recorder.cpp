@@ -1,14 +1,17 @@
 #include "platform/session_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "platform/session_script.h"
+#include "platform/pc.h"
 
 namespace platform {
 
 namespace {
 
 struct Recorder {
+    bool started = false;
+    std::string text;
     std::FILE* file = nullptr;
     uint64_t time_us = 0;  // the machine time the script has reached
     bool failed = false;
@@ -16,9 +19,14 @@ struct Recorder {
 
 Recorder recorder;
 
+void write_to_file(const std::string& text) {
+    if (recorder.file && std::fwrite(text.data(), 1, text.size(), recorder.file) != text.size()) recorder.failed = true;
+}
+
 void line(const std::string& text) {
-    if (!recorder.file) return;
-    if (std::fputs(text.c_str(), recorder.file) < 0 || std::fputc('\n', recorder.file) < 0) recorder.failed = true;
+    if (!recorder.started) return;
+    recorder.text += text + "\n";
+    write_to_file(text + "\n");
 }
 
 void wait_until(uint64_t time_us) {
@@ -27,54 +35,103 @@ void wait_until(uint64_t time_us) {
     recorder.time_us = time_us;
 }
 
+void event_line(uint64_t time_us, ScriptEvent event) {
+    if (!recorder.started) return;
+    wait_until(time_us);
+    event.time_us = time_us;
+    line(script_line(event));
+}
+
+ScriptEvent event_of(ScriptEventKind kind) { return {0, kind, {0, 0}, {0, 0, 0}, {}, SettingName::escape, 0, 0, 0}; }
+
 }  // namespace
 
-bool recorder_open(const std::string& path, int hundredths, uint16_t equipment, std::string& why) {
+void recorder_start(const ScriptHeader& header) {
+    if (recorder.file) std::fclose(recorder.file);
     recorder = {};
-    recorder.file = std::fopen(path.c_str(), "w");
-    if (!recorder.file) {
-        why = "cannot write " + path;
-        return false;
-    }
-    char options[64];
-    std::snprintf(options, sizeof options, "--hundredths %d --equipment 0x%04X", hundredths, equipment);
-    line(std::string("# A session of tarvel2; replay it with: tarvel2-headless ") + options + " " + path);
+    recorder.started = true;
+    std::string lines = script_header_lines(header);
+    lines.pop_back();
+    line(lines);
     // The settings that change the game, so that a replay plays by the same rules.
     for (int i = 0; i < setting_count; ++i) {
         SettingName name = static_cast<SettingName>(i);
         if (setting_changes_game(name)) recorder_setting(0, name, setting(settings, name));
     }
+}
+
+void recorder_start_session() {
+    ScriptHeader header;
+    header.version = replay_version;
+    header.hundredths = pc.start_hundredths;
+    header.equipment = pc.equipment;
+    header.scores_given = true;
+    // Read as the game reads it: what the file holds, zeros after its end.
+    if (std::FILE* file = open_regular_file("highscor.dat")) {
+        header.scores_found = true;
+        header.scores.assign(replay_scores_size, '\0');
+        size_t got = std::fread(header.scores.data(), 1, replay_scores_size, file);
+        std::fclose(file);
+        std::fill(header.scores.begin() + static_cast<std::ptrdiff_t>(got), header.scores.end(), '\0');
+    }
+    recorder_start(header);
+}
+
+bool recorder_open(const std::string& path, std::string& why) {
+    recorder.file = std::fopen(path.c_str(), "w");
+    if (!recorder.file) {
+        why = "cannot write " + path;
+        return false;
+    }
+    write_to_file(recorder.text);
     return true;
 }
 
-void recorder_key(uint64_t time_us, platform::Key key) {
-    wait_until(time_us);
-    line(script_line({time_us, ScriptEventKind::key, key, {}, "", SettingName::escape, 0}));
+void recorder_key(uint64_t time_us, Key key) {
+    ScriptEvent event = event_of(ScriptEventKind::key);
+    event.key = key;
+    event_line(time_us, event);
 }
 
-void recorder_mouse(uint64_t time_us, const platform::MouseState& mouse) {
-    wait_until(time_us);
-    line(script_line({time_us, ScriptEventKind::mouse, {}, mouse, "", SettingName::escape, 0}));
+void recorder_mouse(uint64_t time_us, const MouseState& mouse) {
+    ScriptEvent event = event_of(ScriptEventKind::mouse);
+    event.mouse = mouse;
+    event_line(time_us, event);
 }
 
 void recorder_dump(uint64_t time_us, const std::string& name) {
-    wait_until(time_us);
-    line(script_line({time_us, ScriptEventKind::dump, {}, {}, name, SettingName::escape, 0}));
+    ScriptEvent event = event_of(ScriptEventKind::dump);
+    event.dump_name = name;
+    event_line(time_us, event);
 }
 
 void recorder_setting(uint64_t time_us, SettingName name, int value) {
-    wait_until(time_us);
-    line(script_line({time_us, ScriptEventKind::setting, {}, {}, "", name, value}));
+    ScriptEvent event = event_of(ScriptEventKind::setting);
+    event.setting = name;
+    event.setting_value = value;
+    event_line(time_us, event);
+}
+
+void recorder_game_begins(uint64_t time_us) { event_line(time_us, event_of(ScriptEventKind::game_begins)); }
+
+void recorder_game_ends(uint64_t time_us, uint32_t score, int level) {
+    ScriptEvent event = event_of(ScriptEventKind::game_ends);
+    event.score = score;
+    event.level = level;
+    event_line(time_us, event);
 }
 
 void recorder_note_end(uint64_t time_us, const std::string& how) {
-    if (!recorder.file) return;
+    if (!recorder.started) return;
     uint64_t whole_ms = time_us / 1000 * 1000;
     wait_until(whole_ms);
     line("# " + how);
 }
 
+const std::string& recorder_text() { return recorder.text; }
+
 bool recorder_close() {
+    recorder.started = false;
     if (!recorder.file) return true;
     bool closed = std::fclose(recorder.file) == 0;
     recorder.file = nullptr;

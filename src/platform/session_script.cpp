@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
@@ -88,14 +89,88 @@ std::string printable(std::string_view bytes) {
     return text;
 }
 
+// "NAME=NUMBER" for this name, the number no greater than max.
+bool parse_named_number(std::string_view word, std::string_view name, long long max, long long& value) {
+    return word.size() > name.size() && word.substr(0, name.size()) == name && word[name.size()] == '=' &&
+           parse_number(word.substr(name.size() + 1), 0, max, value);
+}
+
+bool parse_hex_bytes(std::string_view text, size_t size, std::string& bytes) {
+    if (text.size() != size * 2) return false;
+    bytes.clear();
+    for (size_t i = 0; i < size; ++i) {
+        int value = 0;
+        auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, value, 16);
+        if (error != std::errc() || end != text.data() + 2 * i + 2) return false;
+        bytes += static_cast<char>(value);
+    }
+    return true;
+}
+
+// Where a script is in its reading: the time its waits reached, its line, and a replay's
+// header, which only its first lines give.
+struct Reading {
+    uint64_t& time_us;
+    int line_number;
+    ScriptHeader& header;
+    bool& header_over;
+};
+
+// A replay's header lines: true when the line is one, and then false in ok with why when it is
+// wrong or comes too late.
+bool parse_header_line(const std::vector<std::string_view>& words, Reading& reading, bool& ok, std::string& why) {
+    std::string_view command = words[0];
+    auto fail = [&](std::string text) {
+        why = std::move(text);
+        ok = false;
+        return true;
+    };
+    ok = true;
+    ScriptHeader& header = reading.header;
+    if (command == "tarvel2-replay") {
+        long long version = 0;
+        if (reading.line_number != 1) return fail("tarvel2-replay is the first line of a replay");
+        if (words.size() != 2 || !parse_number(words[1], 1, 1LL << 30, version))
+            return fail("tarvel2-replay takes the format's version");
+        if (version > replay_version)
+            return fail("a replay of version " + std::to_string(version) + ", newer than this program reads (" +
+                        std::to_string(replay_version) + ")");
+        header.version = static_cast<int>(version);
+        return true;
+    }
+    if (command != "machine" && command != "scores") return false;
+    if (reading.header_over) return fail(std::string(command) + " comes before the session's first wait or event");
+    if (command == "machine") {
+        long long hundredths = 0, equipment = 0;
+        if (words.size() != 3 || !parse_named_number(words[1], "hundredths", 99, hundredths) ||
+            !parse_named_number(words[2], "equipment", 0xFFFF, equipment))
+            return fail("machine takes hundredths=0..99 equipment=WORD");
+        header.machine_given = true;
+        header.hundredths = static_cast<int>(hundredths);
+        header.equipment = static_cast<uint16_t>(equipment);
+        return true;
+    }
+    if (words.size() != 2) return fail("scores takes the score file's bytes in hex, or none");
+    header.scores_given = true;
+    header.scores_found = words[1] != "none";
+    if (header.scores_found && !parse_hex_bytes(words[1], replay_scores_size, header.scores))
+        return fail("scores takes the score file's " + std::to_string(replay_scores_size) + " bytes in hex, or none");
+    if (!header.scores_found) header.scores.clear();
+    return true;
+}
+
 // One line of a script, at the time the waits before it reached: its events go to events and
-// its wait moves time_us on. A wrong line adds nothing and says why.
-bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent>& events, std::string& why) {
+// its wait moves the time on. A wrong line adds nothing and says why.
+bool parse_line(std::string_view raw, Reading& reading, std::vector<ScriptEvent>& events, std::string& why) {
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::vector<std::string_view> words = split_words(strip_comment(raw));
     if (words.empty()) return true;
+    bool header_ok = true;
+    if (parse_header_line(words, reading, header_ok, why)) return header_ok;
     std::string_view command = words[0];
-    ScriptEvent event{time_us, ScriptEventKind::key, {0, 0}, {0, 0, 0}, {}, SettingName::escape, 0};
+    uint64_t& time_us = reading.time_us;
+    if (command != "set") reading.header_over = true;
+    ScriptEvent event{time_us, ScriptEventKind::key, {0, 0}, {0, 0, 0}, {}, SettingName::escape, 0, 0, 0};
     auto fail = [&](std::string text) {
         why = std::move(text);
         return false;
@@ -150,6 +225,19 @@ bool parse_line(std::string_view raw, uint64_t& time_us, std::vector<ScriptEvent
             return fail(printable(setting_why));
         event.kind = ScriptEventKind::setting;
         events.push_back(event);
+    } else if (command == "begin") {
+        if (words.size() != 1) return fail("begin takes nothing");
+        event.kind = ScriptEventKind::game_begins;
+        events.push_back(event);
+    } else if (command == "end") {
+        long long score = 0, level = 0;
+        if (words.size() != 3 || !parse_named_number(words[1], "score", 0xFFFFFFFFLL, score) ||
+            !parse_named_number(words[2], "level", 255, level))
+            return fail("end takes score=N level=N");
+        event.kind = ScriptEventKind::game_ends;
+        event.score = static_cast<uint32_t>(score);
+        event.level = static_cast<int>(level);
+        events.push_back(event);
     } else {
         return fail("unknown command '" + printable(command) + "'");
     }
@@ -181,9 +269,28 @@ std::string script_line(const ScriptEvent& event) {
         case ScriptEventKind::setting:
             return std::string("set ") + setting_name(event.setting) + "=" +
                    setting_text(event.setting, event.setting_value);
+        case ScriptEventKind::game_begins: return "begin";
+        case ScriptEventKind::game_ends:
+            return "end score=" + std::to_string(event.score) + " level=" + std::to_string(event.level);
         case ScriptEventKind::dump: break;
     }
     return "dump " + event.dump_name;
+}
+
+std::string script_header_lines(const ScriptHeader& header) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text = "tarvel2-replay " + std::to_string(header.version) + "\n";
+    char machine[64];
+    std::snprintf(machine, sizeof machine, "machine hundredths=%d equipment=0x%04X\n", header.hundredths,
+                  header.equipment);
+    text += machine;
+    text += "scores ";
+    if (!header.scores_found) text += "none";
+    for (unsigned char byte : header.scores) {
+        text += hex[byte >> 4];
+        text += hex[byte & 15];
+    }
+    return text + "\n";
 }
 
 std::string script_wait_line(uint64_t ms) { return "wait " + std::to_string(ms); }
@@ -210,22 +317,29 @@ bool parse_key_name(std::string_view name, platform::Key& key) {
     return false;
 }
 
-bool parse_script(std::string_view text, Script& script, std::string& error) {
+bool parse_script(std::string_view text, Script& script, ScriptHeader& header, std::string& error) {
     script.events.clear();
+    header = {};
     uint64_t time_us = 0;
-    int line_number = 0;
+    bool header_over = false;
+    Reading reading{time_us, 0, header, header_over};
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++line_number;
+        ++reading.line_number;
         std::string why;
-        if (!parse_line(raw, time_us, script.events, why)) {
-            error = line_error(line_number, why);
+        if (!parse_line(raw, reading, script.events, why)) {
+            error = line_error(reading.line_number, why);
             return false;
         }
     }
     return true;
+}
+
+bool parse_script(std::string_view text, Script& script, std::string& error) {
+    ScriptHeader header;
+    return parse_script(text, script, header, error);
 }
 
 bool ScriptReader::read_line(std::vector<ScriptEvent>& events) {
@@ -237,7 +351,8 @@ bool ScriptReader::read_line(std::vector<ScriptEvent>& events) {
     }
     ++line_number_;
     std::string why;
-    if (parse_line(line_, time_us_, events, why)) return true;
+    Reading reading{time_us_, line_number_, header_, header_over_};
+    if (parse_line(line_, reading, events, why)) return true;
     ended_ = true;
     error_ = line_error(line_number_, why);
     return false;

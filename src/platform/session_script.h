@@ -14,7 +14,9 @@
 
 namespace platform {
 
-enum class ScriptEventKind { key, mouse, dump, setup, setting };
+// A game that begins and ends are a replay's marks: where watching starts, and the score and
+// level that a game must reach again.
+enum class ScriptEventKind { key, mouse, dump, setup, setting, game_begins, game_ends };
 
 struct ScriptEvent {
     uint64_t time_us;  // machine time at which it happens
@@ -24,6 +26,21 @@ struct ScriptEvent {
     std::string dump_name;
     SettingName setting;
     int setting_value;
+    uint32_t score;  // what a game ended with
+    int level;
+};
+
+// A replay's first lines: what the machine and its files were when the session began.
+constexpr int replay_version = 1;
+constexpr size_t replay_scores_size = 200;
+struct ScriptHeader {
+    int version = 0;  // of the replay format; 0 for a script that is not a replay
+    bool machine_given = false;
+    int hundredths = 0;
+    uint16_t equipment = 0;
+    bool scores_given = false;
+    bool scores_found = false;  // the score file as the session found it: none, or these bytes
+    std::string scores;
 };
 
 struct Script {
@@ -39,9 +56,12 @@ std::string script_key_name(platform::Key key);
 // The line that gives the event, and the line of the wait that moves the script on by ms.
 std::string script_line(const ScriptEvent& event);
 std::string script_wait_line(uint64_t ms);
+// The header's lines, each ending in a newline.
+std::string script_header_lines(const ScriptHeader& header);
 
 // Parses a whole script. On an error, returns false with "line N: why" in error.
 bool parse_script(std::string_view text, Script& script, std::string& error);
+bool parse_script(std::string_view text, Script& script, ScriptHeader& header, std::string& error);
 
 // Reads a script a line at a time, so that a run takes each line only when its time comes
 // and a script that never ends is never held whole.
@@ -56,6 +76,8 @@ public:
     const std::string& error() const { return error_; }
     // The machine time the waits read so far have reached: the next line's events come then.
     uint64_t time_us() const { return time_us_; }
+    // A replay's header, as far as the lines read so far give it.
+    const ScriptHeader& header() const { return header_; }
 
 private:
     std::istream& input_;
@@ -64,6 +86,8 @@ private:
     int line_number_ = 0;
     bool ended_ = false;
     std::string error_;
+    ScriptHeader header_;
+    bool header_over_ = false;
 };
 
 }  // namespace platform

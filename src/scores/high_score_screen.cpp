@@ -96,6 +96,7 @@ void enter_high_score() {
     uint8_t rank = high_score_rank(high_scores, game.score);
     if (rank == HIGH_SCORE_COUNT) {
         save_high_scores_as_found();
+        platform::game_ends(game.score, game.level, "", 0);
         show_high_scores(1);
     } else {
         show_high_scores(0);
@@ -106,8 +107,10 @@ void enter_high_score() {
         insert_high_score(high_scores, rank, entry);
         draw_dialog(rank);
         type_name(high_scores[rank].name);
+        const HighScoreEntry typed = high_scores[rank];
         // Saved before the table's wait: a player who closes the window there loses nothing.
-        save_high_score_entry(high_scores[rank]);
+        save_high_score_entry(typed);
+        platform::game_ends(typed.score, typed.level, typed.name, HIGH_SCORE_NAME_SIZE);
         show_high_scores(1);
     }
     game.key = 0;

@@ -207,6 +207,8 @@ void waiting_for_key() {
     throw headless::Stop{headless::status_no_more_keys, "the program waits for a key and the script has no more"};
 }
 
+void game_ended(uint32_t, int, const std::string&) {}
+
 // Nobody looks away from a script.
 bool away() { return false; }
 

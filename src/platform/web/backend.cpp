@@ -306,6 +306,8 @@ void arrivals_wanted() {
 
 void waiting_for_key() {}
 
+void game_ended(uint32_t, int, const std::string&) {}
+
 bool away() { return page.hidden; }
 
 // The page's size is the browser's; a browser without pads has no pads to turn on.

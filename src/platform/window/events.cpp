@@ -28,6 +28,8 @@ struct Events {
     platform::MouseState mouse_sent = {0, 0, 0};  // the last state on its way to the driver
     uint8_t buttons_held = 0;
     bool closed = false;
+    bool unfocused = false;
+    bool minimized = false;
     uint64_t presses = 0;
     uint64_t last_pump_us = 0;
     uint64_t last_look_us = 0;
@@ -69,6 +71,12 @@ void handle(const SDL_Event& event) {
         case SDL_QUIT: events.closed = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.closed = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.unfocused = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.unfocused = false;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                events.minimized = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+                events.minimized = false;
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
                 view_repaint_all();
@@ -152,6 +160,8 @@ void take_window_news(const timespec* wait) {
 }
 
 bool window_closed() { return events.closed; }
+
+bool window_away() { return events.unfocused || events.minimized; }
 
 uint64_t presses() { return events.presses; }
 

@@ -12,6 +12,8 @@ namespace window {
 void take_window_news(const timespec* wait);
 // The player closed the window.
 bool window_closed();
+// The window has lost the focus, or is minimized or hidden.
+bool window_away();
 // Keys pressed and buttons clicked in the window so far.
 uint64_t presses();
 // When the window's events were last taken, on the host's monotonic clock.

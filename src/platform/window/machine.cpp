@@ -12,17 +12,19 @@
 #include "platform/host.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
+#include "platform/replay_shelf.h"
+#include "platform/session_recorder.h"
 #include "platform/text_console.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/session.h"
-#include "platform/session_recorder.h"
 #include "platform/window/signals.h"
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
 #include "platform/window/view.h"
+#include "scores/high_score_file.h"
 
 namespace window {
 
@@ -113,18 +115,13 @@ void delivered(const platform::Arrival& arrival) {
     switch (arrival.kind) {
         case platform::ArrivalKind::key:
             machine.typed.push_back({arrival.received_us, session.stats ? monotonic_us() : 0});
-            platform::recorder_key(arrival.time_us, arrival.key);
             break;
-        case platform::ArrivalKind::mouse: platform::recorder_mouse(arrival.time_us, arrival.mouse); break;
         case platform::ArrivalKind::request: {
             std::string name = write_screenshot();
             if (!name.empty()) platform::recorder_dump(arrival.time_us, name);
             break;
         }
-        case platform::ArrivalKind::setting:
-            platform::recorder_setting(arrival.time_us, arrival.setting, arrival.setting_value);
-            break;
-        case platform::ArrivalKind::setup: break;
+        default: break;
     }
 }
 
@@ -132,7 +129,19 @@ void arrivals_wanted() {}
 
 void waiting_for_key() {}
 
-bool away() { return false; }
+// Every game is kept as a replay, and the replays of the table's entries stay.
+void game_ended(uint32_t score, int, const std::string& name) {
+    std::vector<platform::KeptEntry> table;
+    for (const HighScoreEntry& entry : high_scores)
+        table.push_back({entry.score, std::string(entry.name, HIGH_SCORE_NAME_SIZE)});
+    platform::shelve_replay(platform::recorder_text(), score, name, table);
+}
+
+bool away() {
+    bool away = window_away();
+    view_show_paused(away && platform::setting(platform::settings, platform::SettingName::pause_when_away) != 0);
+    return away;
+}
 
 bool has_setting(platform::SettingName) { return true; }
 

@@ -78,7 +78,8 @@ constexpr char recording_lost[] = "the session could not be written completely";
     bool recorded = platform::recorder_close();
     terminal_restore();
     const char* display = std::getenv("DISPLAY");
-    platform::report_problem((std::string("the connection to the display ") + (display ? display : "") + " was lost").c_str());
+    platform::report_problem(
+        (std::string("the connection to the display ") + (display ? display : "") + " was lost").c_str());
     if (!recorded) platform::report_problem(recording_lost);
     std::fflush(nullptr);
     _exit(1);
@@ -127,8 +128,9 @@ int run(const Options& options) {
     platform::pc_start(host_equipment_word(text_mode), wall_clock_hundredths());
 
     int status = 0;
-    if (!options.record_path.empty() &&
-        !platform::recorder_open(options.record_path, platform::pc.start_hundredths, platform::pc.equipment, why)) {
+    // Every session is written down, for the replays of its games.
+    platform::recorder_start_session();
+    if (!options.record_path.empty() && !platform::recorder_open(options.record_path, why)) {
         platform::report_problem(why.c_str());
         close_everything();
         return 1;

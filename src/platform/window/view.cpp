@@ -26,6 +26,7 @@ constexpr uint64_t default_frame_us = 1000000 / 60;
 // together (nor the size it opened at), and never beyond this a side.
 constexpr int largest_side = 16384;
 constexpr char title[] = "Tarvel 2";
+constexpr char paused_title[] = "Tarvel 2 - en pause";
 // How long the title names a screenshot just saved.
 constexpr uint64_t saved_title_us = 2000000;
 
@@ -63,6 +64,7 @@ struct View {
     ::Display* x_display = nullptr;
     uint64_t frame_us = default_frame_us;
     uint64_t title_back_us = 0;  // when the title goes back to the game's name; 0 while it has it
+    bool paused = false;         // the PC is frozen while the player is away
 };
 
 View view;
@@ -228,6 +230,12 @@ void view_toggle_fullscreen() {
 
 void view_repaint_all() { view.repaint_all = true; }
 
+void view_show_paused(bool paused) {
+    if (paused == view.paused || !view.window) return;
+    view.paused = paused;
+    SDL_SetWindowTitle(view.window, paused ? paused_title : title);
+}
+
 void view_key_taken() { view.key_taken = true; }
 
 void view_screenshot_saved(const std::string& file_name) {
@@ -252,7 +260,7 @@ bool view_present_if_changed() {
     if (!view.window) return false;
     uint64_t now = monotonic_us();
     if (view.title_back_us && now >= view.title_back_us) {
-        SDL_SetWindowTitle(view.window, title);
+        SDL_SetWindowTitle(view.window, view.paused ? paused_title : title);
         view.title_back_us = 0;
     }
     if (!present_due(now)) return false;

@@ -14,13 +14,16 @@ namespace window {
 // Opens the window; false, with the reason on standard error, when there is none to be had.
 bool view_open();
 void view_close();
-// The PC changed modes: the window shows the graphics mode and hides in the text mode.
+// What the window shows changed modes (the PC's, or the setup screen came or went): every
+// pixel is painted again.
 void view_mode_entered();
 // The system pointer shows exactly while the driver's would.
 void view_update_pointer();
 void view_toggle_fullscreen();
 // Every pixel again at the next present (the window was exposed or resized).
 void view_repaint_all();
+// The title says when the game stands still because the player is away.
+void view_show_paused(bool paused);
 // The game took a key: its effect goes out as soon as a present is allowed.
 void view_key_taken();
 // The title names the screenshot just saved for two seconds, then the game again.

@@ -1,0 +1,34 @@
+// The replays of the games, kept in replays/ beside the score file: one file a game, named by
+// the date it ended, its score and the name entered for it. The newest 50 stay, and every one
+// of an entry still in the table; older ones are removed.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr char replay_directory[] = "replays";
+constexpr size_t replays_kept = 50;
+
+// A score and a name as the table holds them, for telling which replays to keep.
+struct KeptEntry {
+    uint32_t score;
+    std::string name;
+};
+
+// The file name of a game's replay: date and time (and a count from the second game that ends
+// within the same second), score, and the name's letters and digits.
+std::string replay_file_name(std::tm when, uint32_t score, const std::string& name, int count = 1);
+
+// Writes the replay of a game that ended now, then removes the replays that are no longer
+// kept. A replay that cannot be written is said once and lost; nothing else is.
+void shelve_replay(const std::string& text, uint32_t score, const std::string& name,
+                   const std::vector<KeptEntry>& table);
+
+// The replays kept, newest first.
+std::vector<std::string> shelved_replays();
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+// The setup screen on its own: what its keys and the mouse choose and change, and what it shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/pc_keys.h"
+#include "platform/settings.h"
+#include "platform/setup_screen.h"
+
+namespace {
+
+using platform::SettingName;
+using platform::SetupAction;
+
+const std::vector<SettingName> window_items = {SettingName::escape,     SettingName::keys,
+                                               SettingName::pause_when_away, SettingName::gamepads,
+                                               SettingName::fullscreen, SettingName::scale,
+                                               SettingName::square_pixels};
+
+std::string row_text(int row) {
+    std::string text;
+    for (const platform::ConsoleCell& cell : platform::setup_screen.console.cells[row])
+        platform::append_utf8(text, platform::cp437_to_unicode(cell.character));
+    return text;
+}
+
+std::string screen_text() {
+    std::string text;
+    for (int row = 0; row < platform::console_rows; ++row) text += row_text(row) + "\n";
+    return text;
+}
+
+class SetupScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::settings = platform::default_settings();
+        platform::setup_open(window_items);
+    }
+    void TearDown() override {
+        platform::setup_close();
+        platform::settings = platform::default_settings();
+    }
+};
+
+TEST_F(SetupScreenTest, KeysChooseALineAndStepItsValue) {
+    struct Step {
+        platform::Key key;
+        SetupAction action;
+        int selected;
+    };
+    const Step steps[] = {
+        {pc_keys::up, SetupAction::none, 7},                // from the first line up to the resume line
+        {pc_keys::down, SetupAction::none, 0},              // and round again
+        {pc_keys::enter, SetupAction::changed, 0},          // escape: quit -> menu
+        {pc_keys::right, SetupAction::changed, 0},          // menu -> quit, round
+        {pc_keys::left, SetupAction::changed, 0},           // quit -> menu, back round
+        {pc_keys::end, SetupAction::none, 7},
+        {pc_keys::up, SetupAction::none, 6},
+        {pc_keys::up, SetupAction::none, 5},                // scale
+        {pc_keys::left, SetupAction::changed, 5},           // 0 -> 16
+        {pc_keys::space, SetupAction::changed, 5},          // 16 -> 0
+        {pc_keys::space, SetupAction::changed, 5},          // 0 -> 1
+        {{'x', 0}, SetupAction::none, 5},
+        {pc_keys::home, SetupAction::none, 0},
+        {pc_keys::page_down, SetupAction::none, 7},
+        {pc_keys::right, SetupAction::none, 7},             // the resume line has no value
+        {pc_keys::enter, SetupAction::closed, 7},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(platform::setup_screen.selected);
+        platform::SetupOutcome outcome = platform::setup_key(step.key);
+        EXPECT_EQ(outcome.action, step.action);
+        EXPECT_EQ(platform::setup_screen.selected, step.selected);
+    }
+    EXPECT_EQ(platform::setting(platform::settings, SettingName::escape), platform::escape_menu);
+    EXPECT_EQ(platform::setting(platform::settings, SettingName::scale), 1);
+    for (platform::Key key : {pc_keys::esc, pc_keys::f10})
+        EXPECT_EQ(platform::setup_key(key).action, SetupAction::closed);
+}
+
+// The mouse counts 8 units a text cell, as the driver does in the text mode.
+TEST_F(SetupScreenTest, ThePointerChoosesTheLineItIsOnAndAClickSteps) {
+    auto at = [](int column, int row, uint8_t buttons) {
+        return platform::setup_mouse({column * 8, row * 8, buttons});
+    };
+    EXPECT_EQ(at(30, 5, 0).action, SetupAction::none);  // over the keys' line
+    EXPECT_EQ(platform::setup_screen.selected, 1);
+    platform::SetupOutcome click = at(30, 5, 1);
+    EXPECT_EQ(click.action, SetupAction::changed);
+    EXPECT_EQ(click.name, SettingName::keys);
+    EXPECT_EQ(at(30, 5, 1).action, SetupAction::none);  // held, not pressed again
+    EXPECT_EQ(at(30, 5, 0).action, SetupAction::none);
+    EXPECT_EQ(at(5, 6, 1).action, SetupAction::none);  // outside the box
+    EXPECT_EQ(platform::setup_screen.selected, 1);
+    EXPECT_EQ(at(30, 0, 0).action, SetupAction::none);  // the title
+    EXPECT_EQ(platform::setting(platform::settings, SettingName::keys), platform::keys_mended);
+    // The resume line, below the rule.
+    EXPECT_EQ(at(30, 13, 1).action, SetupAction::closed);
+}
+
+TEST_F(SetupScreenTest, ItShowsEachSettingWithItsValueAndTheChosenOnesDescription) {
+    std::string text = screen_text();
+    for (const char* words : {"Tarvel 2 - Configuration", "Échap en partie", "quitte le jeu", "Taille de la fenêtre",
+                              "selon l'écran", "Reprendre la partie", "Comme en 1998 : Échap pendant une partie",
+                              "Échap F10 Reprendre"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    platform::setup_key(pc_keys::down);
+    platform::setup_key(pc_keys::enter);
+    text = screen_text();
+    EXPECT_NE(text.find("◄ corrigées ►"), std::string::npos) << text;
+    EXPECT_NE(text.find("sont perdues"), std::string::npos) << text;
+    // No line of the description runs past its box.
+    for (int row = 0; row < platform::console_rows; ++row) {
+        std::string line = row_text(row);
+        if (line.find("║") == std::string::npos) continue;
+        EXPECT_EQ(platform::setup_screen.console.cells[row][68].character, 0xBA) << line;
+    }
+}
+
+// A host with fewer settings shows fewer lines: the page has no window size.
+TEST_F(SetupScreenTest, AHostShowsOnlyItsOwnSettings) {
+    platform::setup_open({SettingName::escape, SettingName::keys});
+    std::string text = screen_text();
+    EXPECT_EQ(text.find("Plein écran"), std::string::npos);
+    EXPECT_EQ(platform::setup_key(pc_keys::up).action, SetupAction::none);
+    EXPECT_EQ(platform::setup_screen.selected, 2);
+    EXPECT_EQ(platform::setup_key(pc_keys::enter).action, SetupAction::closed);
+}
+
+}  // namespace
