@@ -96,4 +96,5 @@ set(TARVEL_WINDOW_TEST_SOURCES
 set(TARVEL_WEB_SOURCES
   ${TARVEL_ROOT}/src/platform/web/backend.cpp
   ${TARVEL_ROOT}/src/platform/web/keys.cpp
-  ${TARVEL_ROOT}/src/platform/web/files.cpp)
+  ${TARVEL_ROOT}/src/platform/web/files.cpp
+  ${TARVEL_ROOT}/src/platform/web/kept_settings.cpp)

@@ -4,22 +4,17 @@
 //
 // The browser reads the pads for a page that listens for them, many times a second, at a
 // cost of its own, and tells of a pad only once a button is pressed while the page listens.
-// So the pads are off until the player turns them on with the 🎮 button; the choice is kept
-// in the browser, and a page opened with the pads on listens from its start.
+// So the pads are off until the player turns them on with the 🎮 button: the choice is the
+// game's setting of the pads, which the game keeps and hands over at its start, and a page
+// whose program starts with the pads on listens from then on.
 (function() {
   var buttons = document.querySelectorAll('.pads');
   if (!navigator.getGamepads) return;
 
-  var STORED = 'tarvel2.gamepads';
   var held = {};  // pad index -> what it last held, as handed over
   var polling = false;
   var frameAsked = 0;
   var on = false;
-  try {
-    on = localStorage.getItem(STORED) === 'on';
-  } catch (e) {
-    // Without the browser's storage the pads start off, and the button still turns them on.
-  }
 
   function pads() {
     try {
@@ -95,18 +90,15 @@
     });
   }
 
-  // The browser tells of a pad once: one it already knew when the pads were turned off is
-  // read again at once when they are turned back on.
-  function turn(wanted) {
+  // The game turns the pads on or off: at its start as its setting has them, and when the
+  // player turns them (with the button, or on the setup screen). The browser tells of a pad
+  // once: one it already knew when the player turned the pads off is read again at once when
+  // the player turns them back on. The buttons show once the game has told.
+  function turn(wanted, byPlayer) {
     on = wanted;
-    try {
-      localStorage.setItem(STORED, on ? 'on' : 'off');
-    } catch (e) {
-      // Kept for this visit only.
-    }
     listen();
-    if (on) start();
-    else stop();
+    if (!on) stop();
+    else if (byPlayer) start();
     show();
   }
 
@@ -117,10 +109,8 @@
       event.preventDefault();
       event.stopPropagation();
     });
-    button.addEventListener('click', function() { turn(!on); });
+    button.addEventListener('click', function() { Module._web_pads_button(); });
   });
   document.addEventListener('visibilitychange', listen);
-  listen();
-  show();
-  window.TarvelGamepads = { connected: function() { return polling; } };
+  window.TarvelGamepads = { connected: function() { return polling; }, turn: turn };
 })();

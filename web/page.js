@@ -164,7 +164,13 @@ mergeInto(LibraryManager.library, {
     ['keydown', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchend', 'tarvelinput'].forEach(function(type) {
       window.addEventListener(type, P.wakeGame, true);
     });
-    document.addEventListener('visibilitychange', P.wakeGame);
+    // While the page is hidden the player is away; shown again, the game goes on at once.
+    var visibility = function() {
+      Module['_web_visibility_changed'](document.visibilityState === 'hidden' ? 1 : 0);
+      P.wakeGame();
+    };
+    document.addEventListener('visibilitychange', visibility);
+    visibility();
     // The right button belongs to the game, not to the browser's menu.
     P.canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     window.addEventListener('resize', P.layout);
@@ -245,13 +251,38 @@ mergeInto(LibraryManager.library, {
     window.TarvelDumps[UTF8ToString(name)] = { mode: P.mode, text: P.text.textContent, picture: P.canvas.toDataURL() };
   },
 
+  // An ended program's page hides the game's controls and says how to start it again.
   web_page_end: function(status) {
     document.body.dataset.ended = String(status);
+  },
+
+  web_page_restart: function() {
+    delete document.body.dataset.ended;
   },
 
   // A pad the page already knows, with the pads turned on (off, none is ever known); the pads
   // are not read for it, which would set the browser reading them for as long as the page is open.
   web_page_game_port: function() {
     return window.TarvelGamepads && TarvelGamepads.connected() ? 1 : 0;
+  },
+
+  web_page_has_pads: function() {
+    return window.TarvelGamepads ? 1 : 0;
+  },
+
+  web_page_gamepads: function(on, byPlayer) {
+    if (window.TarvelGamepads) TarvelGamepads.turn(on !== 0, byPlayer !== 0);
+  },
+
+  // The pads' choice as the page kept it before it had settings, in the browser's local
+  // storage; taken once.
+  web_page_take_old_gamepads: function() {
+    try {
+      var on = localStorage.getItem('tarvel2.gamepads') === 'on';
+      localStorage.removeItem('tarvel2.gamepads');
+      return on ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
   },
 });

@@ -2,11 +2,11 @@
 // are off until the 🎮 button turns them on: off, the page neither listens for pads nor reads
 // them. On, Start skips the intro, X starts a game from the menu, the pad and the stick move
 // the piece (held, they repeat), A turns it, Back ends the program; the page reads the pads
-// only while one is connected, and the choice is kept across a reload.
+// only while one is connected, and the choice is kept across a reload, as the page's setting.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  differingPixels, launch, pcxAsShown, pieceColumns, screenPixels, serve, until,
+  differingPixels, keptSetting, launch, pcxAsShown, pieceColumns, screenPixels, serve, until,
 } from './support.mjs';
 
 let server, browser, page;
@@ -17,8 +17,7 @@ const firstPicture = pcxAsShown('korlogo.pcx');
 // window.pad.plug(connected) plugs the pad in or out; it stays plugged across a reload. As a
 // browser does, the scripted one tells the page of a plugged pad by a connection when the page
 // starts listening for pads, and once only. window.padReads counts the page's reads of the
-// pads, window.padListeners its listeners for them, window.listenedAtLoad those it had when
-// its document was loaded.
+// pads, window.padListeners its listeners for them.
 function scriptedPad() {
   const state = { connected: sessionStorage.getItem('scripted pad') === 'plugged', told: false,
                   buttons: new Array(17).fill(false), axes: [0, 0, 0, 0] };
@@ -53,7 +52,6 @@ function scriptedPad() {
     }
     return remove.call(this, type, listener, options);
   };
-  document.addEventListener('DOMContentLoaded', () => { window.listenedAtLoad = window.padListeners; });
   window.pad = {
     set: ({ buttons = {}, axes = {} }) => {
       for (const [i, pressed] of Object.entries(buttons)) state.buttons[i] = pressed;
@@ -86,7 +84,9 @@ const set = (changes) => page.evaluate((c) => window.pad.set(c), changes);
 const plug = (connected) => page.evaluate((c) => window.pad.plug(c), connected);
 const reads = () => page.evaluate(() => window.padReads);
 const listeners = () => page.evaluate(() => window.padListeners);
-const stored = () => page.evaluate(() => localStorage.getItem('tarvel2.gamepads'));
+const stored = () => keptSetting(page, 'gamepads');
+// The game keeps the choice at its next sleep.
+const kept = (value) => until(`the pads kept ${value}`, async () => (await stored()) === value, 5000, 50);
 const showsMenu = async () => differingPixels(await screenPixels(page), menu.rgb) === 0;
 const screenText = () => page.locator('#text').textContent();
 const padsButton = () => page.locator('#pads');
@@ -131,17 +131,20 @@ test('the pads are off at first: the page neither listens for nor reads them, an
   assert.equal(await listeners(), 0);
 });
 
-// Under the picture, or beside it in a wide window.
-test('the pads button shows beside the picture and never over it, at any size of the window', async () => {
+// Under the picture, or beside it in a wide window; the setup button with it.
+test('the pads button and the setup button show beside the picture and never over it, at any size of the window', async () => {
   const sizes = [[1280, 960], [1920, 1080], [1500, 900], [1440, 900], [800, 600], [1024, 1366]];
   for (const [width, height] of sizes) {
     const viewport = { width, height };
     await page.setViewportSize(viewport);
     await page.waitForTimeout(200);
     const picture = await page.locator('#screen').boundingBox();
-    const button = await padsButton().boundingBox();
-    assert.ok(!overlaps(button, picture), `over the picture at ${JSON.stringify(viewport)}`);
-    assert.ok(button.x >= 0 && button.x + button.width <= width && button.y + button.height <= height, 'in the window');
+    const buttons = [await padsButton().boundingBox(), await page.locator('#setup').boundingBox()];
+    assert.ok(!overlaps(...buttons), `the buttons apart at ${JSON.stringify(viewport)}`);
+    for (const button of buttons) {
+      assert.ok(!overlaps(button, picture), `over the picture at ${JSON.stringify(viewport)}`);
+      assert.ok(button.x >= 0 && button.x + button.width <= width && button.y + button.height <= height, 'in the window');
+    }
     assert.ok(picture.height >= (height - 60) * 0.9 || picture.width >= width * 0.9, 'the picture keeps the page');
   }
   await page.setViewportSize({ width: 1280, height: 960 });
@@ -150,7 +153,7 @@ test('the pads button shows beside the picture and never over it, at any size of
 test('turned on by its button, the pads are kept on; Start skips the intro, X starts a game, the pad, the stick and A play it', async () => {
   await padsButton().click();
   assert.equal(await padsSaid(), 'Manettes activées');
-  assert.equal(await stored(), 'on');
+  await kept('on');
   assert.equal(await listeners(), 2);
   await until('the graphics mode', () => page.evaluate(() => document.body.dataset.mode === 'graphics'), 20000);
   await until('the menu', async () => {
@@ -214,7 +217,7 @@ test('turned off, the pads let go at once of what they hold, and the page no lon
   assert.equal(await reads(), before);
   assert.equal(await listeners(), 0);
   assert.equal(await padsSaid(), 'Manettes désactivées');
-  assert.equal(await stored(), 'off');
+  await kept('off');
   await set({ buttons: { [LEFT]: false } });
 });
 
@@ -225,15 +228,15 @@ test('turned on again, a pad known before plays at once: Back is Esc, it ends th
   await until('the end of the program', () => page.evaluate(() => document.body.dataset.ended === '0'), 10000);
 });
 
-test('the choice survives a reload: a page opened with the pads on listens from its start', async () => {
+test('the choice survives a reload: a page opened with the pads on listens from the program\'s start', async () => {
   for (const on of [true, false]) {
     await page.reload();
     await reportShown();
     assert.equal(await padsSaid(), on ? 'Manettes activées' : 'Manettes désactivées');
-    assert.equal(await page.evaluate(() => window.listenedAtLoad), on ? 2 : 0);
+    assert.equal(await listeners(), on ? 2 : 0);
     await padsButton().click();
+    await kept(on ? 'off' : 'on');
   }
-  assert.equal(await stored(), 'on');
 });
 
 // The equipment word's game port, in the start-up report: a pad the browser tells of as the
@@ -245,10 +248,9 @@ test('the start-up report shows a joystick port only for a pad known with the pa
     { pads: 'off', plugged: true, port: 0, reads: 0 },
   ];
   for (const c of cases) {
-    await page.evaluate(({ pads, plugged }) => {
-      localStorage.setItem('tarvel2.gamepads', pads);
-      sessionStorage.setItem('scripted pad', plugged ? 'plugged' : '');
-    }, c);
+    if ((await padsSaid()) !== (c.pads === 'on' ? 'Manettes activées' : 'Manettes désactivées')) await padsButton().click();
+    await kept(c.pads);
+    await page.evaluate((plugged) => sessionStorage.setItem('scripted pad', plugged ? 'plugged' : ''), c.plugged);
     await page.reload();
     await until('the report of the ports', async () => /Joystick port : \d/.test(await screenText()), 20000);
     assert.match(await screenText(), new RegExp(`Joystick port : ${c.port}`), JSON.stringify(c));

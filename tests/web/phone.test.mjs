@@ -1,13 +1,15 @@
 // The web build on a phone: a touch screen of 390x844 CSS pixels. The loading screen, the
-// manifest, the controls beside the picture in both orientations, a game played by taps,
-// a name typed through the system's keyboard, play offline, and the server's files.
+// manifest, the controls beside the picture in both orientations, the setup screen by taps, a
+// game played by taps, its end and a tap that starts the program again, a name typed through
+// the system's keyboard, play offline, and the server's files.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  buildDir, differingPixels, launch, pcxAsShown, pieceColumns, pixel, screenPixels, serve, showsNameDialog, until,
+  buildDir, differingPixels, keptSetting, launch, pcxAsShown, pieceColumns, pixel, screenPixels, serve, showsNameDialog,
+  until,
 } from './support.mjs';
 
 let server, browser, page, cdp;
@@ -40,7 +42,7 @@ async function reportShown() {
 }
 
 // A finger on a control (a key's, the keyboard button or the pads button): down, held for ms, up.
-const otherControls = { keyboard: '#keyboard', pads: '#touch-pads' };
+const otherControls = { keyboard: '#keyboard', pads: '#touch-pads', setup: '#controls .setup' };
 async function hold(key, ms) {
   const box = await page.locator(otherControls[key] || `#controls [data-key="${key}"]`).boundingBox();
   const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 };
@@ -160,7 +162,8 @@ test('taps on the controls skip the intro and do nothing in the menu', async () 
 // the game's.
 test('the pads button turns the pads on and off, says so and keeps the choice, and a tap on it is no click', async () => {
   const said = () => page.locator('#touch-pads').getAttribute('aria-label');
-  const stored = () => page.evaluate(() => localStorage.getItem('tarvel2.gamepads'));
+  // The game keeps the choice at its next sleep.
+  const kept = (value) => until(`the pads kept ${value}`, async () => (await keptSetting(page, 'gamepads')) === value, 5000, 50);
   assert.equal(await said(), 'Manettes désactivées');
   assert.equal(await page.locator('#pads').isVisible(), false, 'the touch bar has its own button');
   await page.keyboard.press('h');
@@ -169,13 +172,28 @@ test('the pads button turns the pads on and off, says so and keeps the choice, a
   const table = await screenPixels(page);
   await tap('pads');
   assert.equal(await said(), 'Manettes activées');
-  assert.equal(await stored(), 'on');
+  await kept('on');
   await tap('pads');
   assert.equal(await said(), 'Manettes désactivées');
-  assert.equal(await stored(), 'off');
+  await kept('off');
   await page.waitForTimeout(300);
   assert.equal(differingPixels(await screenPixels(page), table), 0, 'the best scores still show');
   await page.keyboard.press('Space');
+  await until('the menu again', showsMenu, 5000);
+});
+
+// The pads' line of the setup screen is its text row 7; a tap on it turns them.
+test('the ⚙ button opens the setup screen over the menu, a tap on a line changes it, Échap closes it', async () => {
+  const padsLine = async () => (await screenText()).split('\n')[7];
+  await tap('setup');
+  await until('the setup screen', async () => (await mode()) === 'text' &&
+    (await screenText()).includes('Tarvel 2 - Configuration'), 5000);
+  for (const [words, said] of [['actives', 'Manettes activées'], ['ignorées', 'Manettes désactivées']]) {
+    await tapPicture(30 * 4, 7 * 8 + 4);
+    await until(`the pads ${words}`, async () => (await padsLine()).includes(words), 5000);
+    assert.equal(await page.locator('#touch-pads').getAttribute('aria-label'), said);
+  }
+  await tap('escape');
   await until('the menu again', showsMenu, 5000);
 });
 
@@ -226,6 +244,14 @@ test('taps move and turn the piece, a held arrow repeats, Pause stops the fall, 
   await tap('escape');
   await until('the end of the program', () => page.evaluate(() => document.body.dataset.ended === '0'), 10000);
   assert.equal(await page.locator('#controls').isVisible(), false);
+});
+
+test('a tap on the last screen starts the program again from its start', async () => {
+  assert.equal(await page.locator('#restart').innerText(), "Touchez l'écran pour relancer le jeu");
+  await tapPicture(160, 100);
+  await reportShown();
+  assert.ok(await page.locator('#controls [data-key="turn"]').isVisible(), 'the touch controls back');
+  assert.equal(await page.locator('#restart').isVisible(), false);
 });
 
 // The high-score file as the page keeps it in the browser's storage.

@@ -1,6 +1,7 @@
 // Plays the web build in the system's Chromium as a player would: the start-up report, the
 // intro skipped with keys, the menu by keys and mouse, a game moved with the arrows, a score
-// entered into the table, Esc and the credits, and the table again after a reload.
+// entered into the table, Esc and the credits, a key there that starts the program again,
+// and the table again after a reload.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -164,6 +165,18 @@ test('a left click on "Nouvelle partie" starts a game; Esc in it ends the progra
   await until('the end of the program', () => page.evaluate(() => document.body.dataset.ended === '0'), 10000);
   assert.equal(await mode(), 'text');
   assert.match(await screenText(), /TARVEL 2 Version ßeta 0\.92 \(04\/07\/98\)/);
+});
+
+// The page never ends on a dead screen: as a PC restarted, the program starts again from its
+// start, and the scores kept stay.
+test('a key on the last screen starts the program again from its start, with the table kept', async () => {
+  assert.equal(await page.locator('#restart').innerText(), 'Une touche ou un clic relance le jeu');
+  await press('x');
+  await until('the start-up report', async () => (await screenText()).includes('Initialisation des variables et des constantes : Ok'), 20000);
+  assert.equal(await page.evaluate(() => document.body.dataset.ended), undefined);
+  assert.equal(await page.locator('#restart').isVisible(), false);
+  await skipIntro();
+  assert.equal(differingPixels(await showTable(), enteredTable), 0);
 });
 
 test('the table survives a reload of the page', async () => {

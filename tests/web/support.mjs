@@ -171,3 +171,60 @@ export async function until(what, condition, timeoutMs, stepMs = 250) {
     await new Promise((resolve) => setTimeout(resolve, stepMs));
   }
 }
+
+// A file of the game's directory as the browser keeps it for the page (in IndexedDB, where
+// the page's storage writes it), one character a byte; null when there is none.
+export function keptFile(page, name) {
+  return page.evaluate((name) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/kept');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(null);
+        return;
+      }
+      const read = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kept/' + name);
+      read.onerror = () => reject(read.error);
+      read.onsuccess = () => {
+        db.close();
+        resolve(read.result ? Array.from(read.result.contents, (byte) => String.fromCharCode(byte)).join('') : null);
+      };
+    };
+  }), name);
+}
+
+// Puts a file into the browser's storage as the page keeps it (contents one character a
+// byte), or takes it out (null), for the page's next start; the page has opened its storage.
+export function keepFile(page, name, contents) {
+  return page.evaluate(([name, contents]) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/kept');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      const writing = db.transaction('FILE_DATA', 'readwrite');
+      const files = writing.objectStore('FILE_DATA');
+      if (contents === null) files.delete('/kept/' + name);
+      else files.put({ timestamp: new Date(), mode: 0o100644, contents: Uint8Array.from(contents, (c) => c.charCodeAt(0)) },
+                     '/kept/' + name);
+      writing.onerror = () => reject(writing.error);
+      writing.oncomplete = () => {
+        db.close();
+        resolve();
+      };
+    };
+  }), [name, contents]);
+}
+
+// The value that the kept settings give a setting (their last line that sets it); null when
+// none does.
+export async function keptSetting(page, name) {
+  const text = (await keptFile(page, 'settings.ini')) || '';
+  let value = null;
+  for (const line of text.split('\n')) {
+    const match = line.match(/^\s*([^=#]*?)\s*=\s*(.*?)\s*$/);
+    if (match && match[1] === name) value = match[2];
+  }
+  return value;
+}

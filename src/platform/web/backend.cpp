@@ -24,9 +24,12 @@
 #include "platform/pc.h"
 #include "platform/pointer_position.h"
 #include "platform/script_player.h"
+#include "platform/settings.h"
+#include "platform/setup_screen.h"
 #include "platform/shown_frame.h"
 #include "platform/text_console.h"
 #include "platform/web/files.h"
+#include "platform/web/kept_settings.h"
 #include "platform/web/keys.h"
 #include "platform/web/page.h"
 #include "shell/program.h"
@@ -41,6 +44,10 @@ constexpr double longest_run_ms = 50;
 struct Page {
     platform::MouseState last_mouse;  // as last given to the loop
     double last_yield_ms;
+    bool hidden;         // the page is hidden: the player is away
+    bool pads_chosen;    // the player turned the pads on or off, not kept yet
+    bool ended;          // the program has ended, its last screen stays
+    bool restart_asked;  // and the player asked for it again
 
     // A script the page plays instead of the player, as the headless runner would.
     std::istringstream script_text;
@@ -74,17 +81,17 @@ uint64_t until_next_frame_ms(uint64_t ms) {
     return std::min(ms, (platform::until_cursor_blink(host_us()) + 999) / 1000);
 }
 
-// Once the program has ended its text screen stays, and the cursor goes on blinking.
-void blink_after_end(void*) {
-    show_frame();
-    emscripten_set_timeout(blink_after_end, static_cast<double>((platform::until_cursor_blink(host_us()) + 999) / 1000),
-                           nullptr);
-}
+bool pads_on() { return platform::setting(platform::settings, platform::SettingName::gamepads) != 0; }
 
 // Hands the page over to the browser for up to ms milliseconds: it paints and delivers
-// events, and any input ends the sleep.
+// events, and any input ends the sleep. The pads' choice made meanwhile is kept then: the
+// browser's storage is reached from the program's course, never from an event.
 void yield(uint64_t ms) {
     web_page_wait(static_cast<int>(until_next_frame_ms(ms)));
+    if (page.pads_chosen) {
+        page.pads_chosen = false;
+        web::keep_setting(platform::SettingName::gamepads);
+    }
     page.last_yield_ms = emscripten_get_now();
 }
 
@@ -95,14 +102,24 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     platform::Key key{};
     web::KeyUse use = web::key_for_event(*event, key);
     if (use == web::KeyUse::none) return EM_FALSE;
-    platform::arrive_key(key);
+    // Once the program has ended, a key starts it again, as on a PC restarted; a key held down
+    // since before does not.
+    if (page.ended)
+        page.restart_asked = page.restart_asked || !event->repeat;
+    else
+        platform::arrive_key(key);
     return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
 }
 
 // The pointer's place on the picture, through the rule every host shares. The browser gives a
 // tap's move, press and release at once, while the game sleeps.
-EM_BOOL on_mouse(int, const EmscriptenMouseEvent* event, void*) {
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
     if (scripted()) return EM_FALSE;
+    // So does a press of a button, or a tap, once it has ended.
+    if (page.ended) {
+        page.restart_asked = page.restart_asked || type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+        return EM_FALSE;
+    }
     platform::PictureRect picture{};
     web_page_picture_rect(&picture.left, &picture.top, &picture.width, &picture.height);
     platform::MouseState mouse = page.last_mouse;
@@ -131,12 +148,22 @@ void open_page() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
 }
 
-// A coprocessor, 80x25 colour, and a game port when a game controller is attached; or the
-// machine a script the page is given was made on, whose events then take the player's place.
-void start_machine() {
+// A coprocessor, 80x25 colour, and a game port when a game controller is attached; or, at the
+// page's first start, the machine a script the page is given was made on, whose events then
+// take the player's place. The settings are read as a PC's program reads its file.
+void start_machine(bool first) {
+    reset_program_state();
+    pads = {};
+    page.last_mouse = {};
+    web::read_kept_settings();
+    web_page_gamepads(pads_on(), 0);
+    // The browser tells of the pads it already knows once the page listens for them: the
+    // machine starts a moment later, so that its equipment word finds them.
+    if (first && pads_on()) yield(50);
     int hundredths = 0;
     int equipment = 0;
-    if (char* script = web_page_script(&hundredths, &equipment)) {
+    char* script = first ? web_page_script(&hundredths, &equipment) : nullptr;
+    if (script) {
         page.script_text.str(script);
         std::free(script);
         page.script_reader.emplace(page.script_text);
@@ -154,6 +181,35 @@ void start_machine() {
         platform::script_player_give(page.script);
     }
     page.last_yield_ms = emscripten_get_now();
+}
+
+// Runs the program from its start to its end; its exit status.
+int run_program() {
+    int status = 0;
+    try {
+        status = game_main();
+    } catch (const platform::ProgramExit& exit) {
+        status = exit.status;
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+// The program's last screen stays, its cursor blinking, until the player asks for the program
+// again. A script the page was given has been played: what comes now is the player's.
+void wait_for_restart(int status) {
+    page.script = {};
+    page.script_reader.reset();
+    page.ended = true;
+    page.restart_asked = false;
+    show_frame();
+    web_page_end(status);
+    while (!page.restart_asked) {
+        yield(1000);
+        show_frame();
+    }
+    page.ended = false;
+    web_page_restart();
 }
 
 }  // namespace
@@ -185,24 +241,29 @@ EMSCRIPTEN_KEEPALIVE int web_pad_next_repeat_ms() {
     uint64_t now = host_us();
     return due > now ? static_cast<int>((due - now + 999) / 1000) : 0;
 }
+
+// A 🎮 button: the pads turned on or off at once, the choice kept at the game's next sleep.
+// The setup screen, when it shows, shows the new choice.
+EMSCRIPTEN_KEEPALIVE void web_pads_button() {
+    platform::set_setting(platform::settings, platform::SettingName::gamepads, pads_on() ? 0 : 1);
+    web_page_gamepads(pads_on(), 1);
+    page.pads_chosen = true;
+    if (platform::setup_screen.open) platform::setup_draw();
 }
 
+// The page was hidden, or shows again: the player is away meanwhile.
+EMSCRIPTEN_KEEPALIVE void web_visibility_changed(int hidden) { page.hidden = hidden != 0; }
+}
+
+// The page never ends on a dead screen: a key or a press there starts the program again from
+// its start, as a PC restarted; the kept files stay.
 int main() {
     open_page();
     web::open_files();
-    start_machine();
-    int status = 0;
-    try {
-        status = game_main();
-    } catch (const platform::ProgramExit& exit) {
-        status = exit.status;
+    for (bool first = true;; first = false) {
+        start_machine(first);
+        wait_for_restart(run_program());
     }
-    std::fflush(stdout);
-    show_frame();
-    emscripten_html5_remove_all_event_listeners();
-    web_page_end(status);
-    if (!pc.graphics_mode) blink_after_end(nullptr);
-    return status;
 }
 
 namespace host {
@@ -247,15 +308,25 @@ void waiting_for_key() {}
 
 void game_ended(uint32_t, int, const std::string&) {}
 
-bool away() { return false; }
+bool away() { return page.hidden; }
 
-// The page's size is the browser's.
+// The page's size is the browser's; a browser without pads has no pads to turn on.
 bool has_setting(platform::SettingName name) {
-    return name != platform::SettingName::fullscreen && name != platform::SettingName::scale &&
-           name != platform::SettingName::square_pixels;
+    switch (name) {
+        case platform::SettingName::fullscreen:
+        case platform::SettingName::scale:
+        case platform::SettingName::square_pixels: return false;
+        case platform::SettingName::gamepads: return web_page_has_pads() != 0;
+        default: return true;
+    }
 }
 
-void setting_changed(platform::SettingName, bool) {}
+// The pads are the one setting the page itself puts into effect; the others are the loop's
+// and the game's.
+void setting_changed(platform::SettingName name, bool by_player) {
+    if (name == platform::SettingName::gamepads) web_page_gamepads(pads_on(), by_player);
+    if (by_player) web::keep_setting(name);
+}
 
 }  // namespace host
 

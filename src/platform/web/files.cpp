@@ -67,7 +67,7 @@ bool read_whole_file(const std::string& path, std::vector<char>& contents) {
 std::string kept_path(const char* name) { return std::string(kept_directory) + "/" + name; }
 
 void tell_not_kept() {
-    tell_problem("the browser did not keep the high scores: they last only until the page is closed");
+    tell_problem("the browser did not keep the high scores and the settings: they last only until the page is closed");
 }
 
 // The storage as it is now in the kept directory, held by this tab while this lives.
@@ -105,7 +105,44 @@ void open_files() {
         if (storage_usable) bring_back_kept_files();
     }
     if (!storage_usable)
-        tell_problem("the browser offers no storage to this page: the high scores last only until it is closed");
+        tell_problem(
+            "the browser offers no storage to this page: the high scores and the settings last only until it is closed");
+}
+
+// Other tabs of the page share the browser's storage and may have saved since this one
+// started: the change gets the file as the storage holds it now, read and written back while
+// no other tab is at it. The working copy is replaced first, as on a PC's disk; then the
+// browser keeps its own copy, which the next visit brings back. Without the storage, the
+// working copy is the only one. Contents the change leaves as they were are not written.
+bool update_kept_file(const char* name, const std::function<void(std::vector<char>& contents, bool found)>& change) {
+    std::optional<StorageRead> read;
+    if (storage_usable) {
+        read.emplace();
+        // A storage not read now is not written either, which would lose what the other tabs
+        // saved: the working copy alone takes the change.
+        if (!read->done) tell_not_kept();
+    }
+    const bool from_storage = read && read->done;
+    const std::string source = from_storage ? kept_path(name) : name;
+    std::vector<char> found_contents;
+    bool found = regular_file_exists(source.c_str());
+    if (found && !read_whole_file(source, found_contents)) return false;
+    std::vector<char> contents = found_contents;
+    change(contents, found);
+    if (found && contents == found_contents) return true;
+    if (!write_whole_file(name, contents.data(), contents.size())) return false;
+    if (from_storage && (!write_whole_file(source, contents.data(), contents.size()) || !web_storage_sync(0)))
+        tell_not_kept();
+    return true;
+}
+
+bool read_kept_file(const char* name, std::vector<char>& contents, bool& found) {
+    std::optional<StorageRead> read;
+    if (storage_usable) read.emplace();
+    const std::string source = read && read->done ? kept_path(name) : name;
+    contents.clear();
+    found = regular_file_exists(source.c_str());
+    return !found || read_whole_file(source, contents);
 }
 
 }  // namespace web
@@ -121,32 +158,11 @@ std::FILE* open_regular_file(const char* name) {
     return nullptr;
 }
 
-// Other tabs of the page share the browser's storage and may have saved since this one
-// started: the change gets the file as the storage holds it now, read and written back while
-// no other tab is at it. The working copy is replaced first, as on a PC's disk; then the
-// browser keeps its own copy, which the next visit brings back. Without the storage, the
-// working copy is the only one. Contents the change leaves as they were are not written.
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
-    std::optional<web::StorageRead> read;
-    if (web::storage_usable) {
-        read.emplace();
-        // A storage not read now is not written either, which would lose what the other tabs
-        // saved: the working copy alone takes the change.
-        if (!read->done) web::tell_not_kept();
-    }
-    const bool from_storage = read && read->done;
-    const std::string source = from_storage ? web::kept_path(name) : name;
-    std::vector<char> found_contents;
-    bool found = web::regular_file_exists(source.c_str());
-    if (found && !web::read_whole_file(source, found_contents)) return false;
-    std::vector<char> contents = found_contents;
-    contents.resize(size, 0);
-    change(reinterpret_cast<uint8_t*>(contents.data()), found);
-    if (found && contents == found_contents) return true;
-    if (!web::write_whole_file(name, contents.data(), size)) return false;
-    if (from_storage && (!web::write_whole_file(source, contents.data(), size) || !web_storage_sync(0)))
-        web::tell_not_kept();
-    return true;
+    return web::update_kept_file(name, [&](std::vector<char>& contents, bool found) {
+        contents.resize(size, 0);
+        change(reinterpret_cast<uint8_t*>(contents.data()), found);
+    });
 }
 
 }  // namespace platform

@@ -24,8 +24,11 @@ void web_page_problem(const char* utf8);
 // The game sleeps up to ms milliseconds; input, or a hidden tab shown again, ends it sooner.
 // A hidden tab sleeps until it shows.
 void web_page_wait(int ms);
-// The program has ended with this status: the page stops taking the game's keys.
+// The program has ended with this status: the page stops taking the game's keys, and says that
+// a key or a press starts it again.
 void web_page_end(int status);
+// The program starts again from its start: the page takes the game's keys again.
+void web_page_restart();
 // The script the page is given to play, with its machine's hundredths and equipment word;
 // nullptr when there is none. The caller frees it.
 char* web_page_script(int* hundredths, int* equipment);
@@ -33,4 +36,11 @@ char* web_page_script(int* hundredths, int* equipment);
 void web_page_dump(const char* name);
 // Is a game controller attached?
 int web_page_game_port();
+// Does the browser offer pads at all?
+int web_page_has_pads();
+// The pads on or off: the page listens for them only while they are on. Turned on by the player,
+// the pads the browser already knew are read at once.
+void web_page_gamepads(int on, int by_player);
+// Was the pads' choice kept on its own as on, before the page had settings? It is then forgotten.
+int web_page_take_old_gamepads();
 }
