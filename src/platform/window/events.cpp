@@ -13,6 +13,7 @@
 #include "platform/window/key_translation.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/view.h"
+#include "platform/window/window_settings.h"
 #ifdef TARVEL_VIRTUAL_PAD
 #include "platform/window/virtual_pad.h"
 #endif
@@ -85,7 +86,10 @@ void handle(const SDL_Event& event) {
             KeyEffect press = translate_key_down(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod,
                                                  event.key.repeat != 0);
             if (!event.key.repeat && press.action == WindowAction::none) ++events.presses;
-            if (press.action == WindowAction::toggle_fullscreen) view_toggle_fullscreen();
+            if (press.action == WindowAction::toggle_fullscreen) {
+                view_toggle_fullscreen();
+                window_fullscreen_toggled();
+            }
             if (press.action == WindowAction::screenshot) platform::arrive_request(screenshot_request);
             if (press.gives_key) platform::arrive_key(press.key);
             break;

@@ -50,6 +50,14 @@ void window_setting_changed(SettingName name, bool by_player) {
     if (by_player) keep({name});
 }
 
+// F11 or Alt+Enter: the setting follows at once, so that the setup screen shows it, and is kept.
+void window_fullscreen_toggled() {
+    int fullscreen = view_fullscreen() ? 1 : 0;
+    if (fullscreen == setting(SettingName::fullscreen)) return;
+    platform::set_setting(platform::settings, SettingName::fullscreen, fullscreen);
+    keep({SettingName::fullscreen});
+}
+
 void window_settings_end() {
     Size given = view_settings_size();
     if (given.width == 0) return;  // no window was opened

@@ -14,6 +14,8 @@ void window_settings_start(const Options& options);
 // The setting's value changed: the window takes it (full screen, its size and shape, the pads),
 // and when the player changed it, the file keeps it.
 void window_setting_changed(platform::SettingName name, bool by_player);
+// The player switched the full screen (F11, Alt+Enter): the setting follows and is kept.
+void window_fullscreen_toggled();
 // The window is about to close: what the player left otherwise than the settings say (full
 // screen or not, a window sized by hand) becomes the settings and is kept.
 void window_settings_end();
