@@ -1,0 +1,219 @@
+// Replays: proved by tarvel2-headless --verify, bad files refused, nothing of the player's
+// written; and the shelf that keeps a replay for every game.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/memory_files.h"
+#include "platform/platform.h"
+#include "platform/replay_shelf.h"
+#include "support/headless_fixture.h"
+#include "support/scores_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ts = test_support;
+
+struct Verified {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Verified verify(const std::string& path) {
+    std::string command = std::string(TARVEL_HEADLESS_BINARY) + " --verify '" + path + "' >verify.out 2>verify.err";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ts::read_file("verify.out"), ts::read_file("verify.err")};
+}
+
+// A session as the window writes it: three keys cut the intro short, a game is raised to level
+// 3 and left with Esc, with 0 points.
+std::string replay(const std::string& end = "end score=0 level=3\n", const std::string& first = "tarvel2-replay 1\n") {
+    return first +
+           "machine hundredths=7 equipment=0x0022\nscores none\nset escape=menu\nset keys=1998\n"
+           "wait 600\nkey x x x\nwait 100\nkey n\nwait 1\nbegin\nwait 300\nkey + +\nwait 100\nkey esc\nwait 1\n" +
+           end;
+}
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { ts::write_test_pictures(); }
+    ts::ScratchDir scratch;
+};
+
+TEST_F(ReplayTest, VerifyTellsEachGameAndWhetherItIsAsRecorded) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;
+        const char* out;
+    };
+    std::string two_games = replay("end score=0 level=3\nkey n\nwait 1\nbegin\nwait 100\nkey esc\nwait 1\nend score=0 level=1\n");
+    const Case cases[] = {
+        {"as recorded", replay(), 0, "game 1: 0 points at level 3, as recorded\n"},
+        {"another level", replay("end score=0 level=4\n"), 1, "game 1: 0 points at level 3; recorded 0 points at level 4\n"},
+        {"another score", replay("end score=10 level=3\n"), 1, "game 1: 0 points at level 3; recorded 10 points at level 3\n"},
+        {"two games", two_games, 0,
+         "game 1: 0 points at level 3, as recorded\ngame 2: 0 points at level 1, as recorded\n"},
+        // The replay says a second game ends that the run never plays.
+        {"a game too many", replay("end score=0 level=3\nwait 5000\nend score=5 level=1\n"), 1,
+         "game 1: 0 points at level 3, as recorded\ngame 2: did not end; recorded 5 points at level 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("game.replay", c.text);
+        Verified verified = verify("game.replay");
+        EXPECT_EQ(verified.status, c.status) << verified.err;
+        EXPECT_EQ(verified.out, c.out);
+    }
+    // Nothing was written: no score file, no dump.
+    EXPECT_FALSE(fs::exists("highscor.dat"));
+    EXPECT_FALSE(fs::exists("final.png"));
+}
+
+TEST_F(ReplayTest, AFileThatIsNoReplayIsRefusedWithStatus2) {
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* message;
+    };
+    write("script.txt", "wait 600\nkey x x x\n");
+    write("future.replay", replay("end score=0 level=3\n", "tarvel2-replay 2\n"));
+    write("cut.replay", replay(""));
+    write("garbage.replay", std::string("\x7f" "ELF\x01\x02\x00\xff\xfe garbage\n", 18));
+    write("late.replay", "tarvel2-replay 1\nwait 5\nmachine hundredths=1 equipment=0\n");
+    fs::create_directory("directory.replay");
+    mkfifo("pipe.replay", 0644);
+    {
+        std::ofstream huge("huge.replay");
+        huge << "tarvel2-replay 1\n";
+    }
+    ASSERT_EQ(truncate("huge.replay", 65 * 1024 * 1024), 0);
+    fs::create_symlink("/dev/zero", "zero.replay");
+    const Case cases[] = {
+        {"a script", "script.txt", "is not a replay"},
+        {"a future version", "future.replay", "a replay of version 2, newer than this program reads (1)"},
+        {"cut", "cut.replay", "is cut"},
+        {"garbage", "garbage.replay", "line 1: unknown command"},
+        {"a header after the session began", "late.replay", "line 3: machine comes before"},
+        {"missing", "missing.replay", "cannot be read"},
+        {"a directory", "directory.replay", "is a directory"},
+        {"a pipe, never waited on", "pipe.replay", "is not a file"},
+        {"huge", "huge.replay", "is larger than any replay"},
+        {"a link to a device", "zero.replay", "is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Verified verified = verify(c.path);
+        EXPECT_EQ(verified.status, 2);
+        EXPECT_NE(verified.err.find(c.message), std::string::npos) << verified.err;
+        EXPECT_EQ(verified.out, "");
+    }
+    // A link to a good replay is as good as the replay.
+    write("game.replay", replay());
+    fs::create_symlink("game.replay", "link.replay");
+    EXPECT_EQ(verify("link.replay").status, 0);
+}
+
+// Played as a script, a replay starts from its own score file, kept in memory: the table the
+// session found shows, and the directory's own file is neither read nor written.
+TEST_F(ReplayTest, APlainRunOfAReplayTakesItsScoresFromItAndWritesNone) {
+    HighScoreTable table = ts::default_table();
+    table[0] = ts::score_entry(999999, 42, "Replayed      ");
+    std::string bytes = ts::table_bytes(table);
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        static constexpr char digits[] = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    write("highscor.dat", ts::table_bytes(ts::default_table()));
+    std::string text = "tarvel2-replay 1\nmachine hundredths=0 equipment=0x0022\nscores " + hex +
+                       "\nwait 600\nkey x x x\nwait 100\nkey h\nwait 200\ndump table\nkey q\nwait 100\nkey q\n";
+    ts::ToolResult result = ts::run_tool("--limit-ms 5000", text);
+    EXPECT_EQ(result.status, 0) << result.stderr_text;
+    EXPECT_EQ(ts::read_file("highscor.dat"), ts::table_bytes(ts::default_table()));
+    // The replay's table, not the directory's, is the one shown.
+    ts::write_table_file(bytes);
+    headless::Options options;
+    options.limit_ms = 5000;
+    options.out_dir = ".";
+    ts::run_program("wait 600\nkey x x x\nwait 100\nkey h\nwait 200\ndump expected\nkey q\nwait 100\nkey q\n", options);
+    EXPECT_EQ(ts::read_dump_pixels("table.png"), ts::read_dump_pixels("expected.png"));
+}
+
+TEST_F(ReplayTest, MemoryFilesAreReadAndSavedWithoutTheDisk) {
+    platform::memory_file_give("kept.dat", false, "");
+    EXPECT_EQ(platform::open_regular_file("kept.dat"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(platform::update_file("kept.dat", 4, [](uint8_t* bytes, bool found) {
+        EXPECT_FALSE(found);
+        bytes[0] = 'T';
+    }));
+    std::FILE* file = platform::open_regular_file("kept.dat");
+    ASSERT_NE(file, nullptr);
+    char read[8] = {};
+    EXPECT_EQ(std::fread(read, 1, sizeof read, file), 4u);
+    std::fclose(file);
+    EXPECT_EQ(read[0], 'T');
+    EXPECT_FALSE(fs::exists("kept.dat"));
+    platform::memory_files_forget();
+    EXPECT_EQ(platform::open_regular_file("kept.dat"), nullptr);
+}
+
+TEST_F(ReplayTest, TheShelfNamesEachGamesReplayAndKeepsTheNewestAndTheTables) {
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mon = 11;
+    when.tm_mday = 25;
+    when.tm_hour = 13;
+    when.tm_min = 4;
+    when.tm_sec = 5;
+    EXPECT_EQ(platform::replay_file_name(when, 12600, "Zed"), "2026-12-25_13-04-05_12600_Zed.replay");
+    EXPECT_EQ(platform::replay_file_name(when, 0, ""), "2026-12-25_13-04-05_0.replay");
+    // A name never makes a path.
+    EXPECT_EQ(platform::replay_file_name(when, 7, "../\x82 x", 2), "2026-12-25_13-04-05-2_7______x.replay");
+
+    // Older replays on the shelf: one of a table's entry, others of games the table forgot.
+    when.tm_year = 120;
+    fs::create_directory("replays");
+    for (int i = 0; i < 60; ++i) {
+        when.tm_min = i;
+        write("replays/" + platform::replay_file_name(when, static_cast<uint32_t>(i), "Old"), "x");
+    }
+    write("replays/notes.txt", "the player's own");
+    std::vector<platform::KeptEntry> table = {{3, "Old           "}, {12600, "Zed"}};
+    platform::shelve_replay("tarvel2-replay 1\n", 12600, "Zed", table);
+    std::vector<std::string> kept = platform::shelved_replays();
+    EXPECT_EQ(kept.size(), platform::replays_kept + 1);
+    EXPECT_EQ(ts::read_file("replays/" + kept[0]), "tarvel2-replay 1\n");
+    EXPECT_NE(kept[0].find("_12600_Zed.replay"), std::string::npos);
+    EXPECT_TRUE(fs::exists("replays/2020-12-25_13-03-05_3_Old.replay"));   // the table's
+    EXPECT_FALSE(fs::exists("replays/2020-12-25_13-04-05_4_Old.replay"));  // forgotten
+    EXPECT_TRUE(fs::exists("replays/2020-12-25_13-59-05_59_Old.replay"));  // among the newest
+    EXPECT_TRUE(fs::exists("replays/notes.txt"));
+}
+
+// A shelf that cannot be written loses the replay, says so once, and nothing else.
+TEST_F(ReplayTest, AShelfThatCannotBeWrittenIsToldOnce) {
+    write("replays", "a file where the directory goes");
+    headless::start({});
+    platform::shelve_replay("tarvel2-replay 1\n", 1, "", {});
+    platform::shelve_replay("tarvel2-replay 1\n", 2, "", {});
+    EXPECT_EQ(ts::read_file("replays"), "a file where the directory goes");
+    std::string said = headless::stderr_text();
+    EXPECT_NE(said.find("the replay of the game cannot be written"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot be written", said.find("cannot be written") + 1), std::string::npos) << said;
+}
+
+}  // namespace
