@@ -1,7 +1,7 @@
-// Any text as a script of tarvel2-headless: parsed whole twice with the same result, read a
-// line at a time with that result again, its events in time order, an error that names its
-// line and holds no control byte, and its events written back as the recorder writes them
-// reading back the same.
+// Any text as a script of tarvel2-headless or a replay: parsed whole twice with the same result,
+// read a line at a time with that result again, its events in time order, an error that names
+// its line and holds no control byte, and its header and events written back as the recorder
+// writes them reading back the same.
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -23,10 +23,18 @@ bool same_events(const std::vector<platform::ScriptEvent>& a, const std::vector<
         const bool scan_read = !as_the_game_reads || x.key.character == 0;
         if (x.time_us != y.time_us || x.kind != y.kind || x.key.character != y.key.character ||
             (scan_read && x.key.scan != y.key.scan) || x.mouse.x != y.mouse.x || x.mouse.y != y.mouse.y ||
-            x.mouse.buttons != y.mouse.buttons || x.dump_name != y.dump_name)
+            x.mouse.buttons != y.mouse.buttons || x.dump_name != y.dump_name || x.setting != y.setting ||
+            x.setting_value != y.setting_value || x.score != y.score || x.level != y.level)
             return false;
     }
     return true;
+}
+
+// What the second header says of all that the first gives.
+bool same_header(const platform::ScriptHeader& a, const platform::ScriptHeader& b) {
+    return a.version == b.version &&
+           (!a.machine_given || (b.machine_given && a.hundredths == b.hundredths && a.equipment == b.equipment)) &&
+           (!a.scores_given || (b.scores_given && a.scores_found == b.scores_found && a.scores == b.scores));
 }
 
 }  // namespace
@@ -35,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     platform::Script first;
     platform::Script second;
+    platform::ScriptHeader header;
     std::string first_error;
     std::string second_error;
-    const bool parsed = platform::parse_script(text, first, first_error);
+    const bool parsed = platform::parse_script(text, first, header, first_error);
     if (platform::parse_script(text, second, second_error) != parsed || first_error != second_error ||
         (parsed && !same_events(first.events, second.events)))
         fuzz::fault("the same text parsed twice gave two results");
@@ -50,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (reader.time_us() < reached_us) fuzz::fault("the reader's time went back");
         reached_us = reader.time_us();
     }
-    if (!reader.ended() || reader.error() != first_error || !same_events(read, first.events))
+    if (!reader.ended() || reader.error() != first_error || !same_events(read, first.events) ||
+        (parsed && !same_header(header, reader.header())))
         fuzz::fault("read a line at a time, the text gave another result than parsed whole");
 
     if (!parsed) {
@@ -67,16 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 1; i < first.events.size(); ++i)
         if (first.events[i].time_us < first.events[i - 1].time_us) fuzz::fault("the events are not in time order");
 
-    std::string written;
+    // A replay's header comes first, as the recorder writes it.
+    std::string written = platform::script_header_lines(header);
     uint64_t written_us = 0;
     for (const platform::ScriptEvent& event : first.events) {
-        if (event.time_us > written_us) written += platform::script_wait_line((event.time_us - written_us) / 1000) + "\n";
+        if (event.time_us > written_us)
+            written += platform::script_wait_line((event.time_us - written_us) / 1000) + "\n";
         written_us = event.time_us;
         written += platform::script_line(event) + "\n";
     }
     platform::Script again;
+    platform::ScriptHeader again_header;
     std::string again_error;
-    if (!platform::parse_script(written, again, again_error) || !same_events(again.events, first.events, true))
+    if (!platform::parse_script(written, again, again_header, again_error) ||
+        !same_events(again.events, first.events, true) || !same_header(header, again_header))
         fuzz::fault("the events written as the recorder writes them read back otherwise: " + again_error);
     return 0;
 }

@@ -50,7 +50,8 @@ bool load_from_no_file(uint8_t form) {
     if (form == '|') mkfifo("highscor.dat", 0644);
     high_scores = {};
     load_high_scores(1);
-    if (std::memcmp(high_scores.data(), defaults.data(), table_size) != 0) fuzz::fault("what is no file of scores did not give the default table");
+    if (std::memcmp(high_scores.data(), defaults.data(), table_size) != 0)
+        fuzz::fault("what is no file of scores did not give the default table");
     save_high_scores();
     struct stat status;
     bool regular = stat("highscor.dat", &status) == 0 && S_ISREG(status.st_mode);

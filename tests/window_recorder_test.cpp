@@ -21,6 +21,8 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     header.version = platform::replay_version;
     header.hundredths = 42;
     header.equipment = 0x1262;
+    header.machine_given = true;
+    header.scores_given = true;
     platform::recorder_start(header);
     ASSERT_TRUE(platform::recorder_open("session.txt", why)) << why;
     platform::settings = platform::default_settings();

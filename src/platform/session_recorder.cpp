@@ -50,9 +50,7 @@ void recorder_start(const ScriptHeader& header) {
     if (recorder.file) std::fclose(recorder.file);
     recorder = {};
     recorder.started = true;
-    std::string lines = script_header_lines(header);
-    lines.pop_back();
-    line(lines);
+    recorder.text = script_header_lines(header);
     // The settings that change the game, so that a replay plays by the same rules.
     for (int i = 0; i < setting_count; ++i) {
         SettingName name = static_cast<SettingName>(i);
@@ -65,6 +63,7 @@ void recorder_start_session() {
     header.version = replay_version;
     header.hundredths = pc.start_hundredths;
     header.equipment = pc.equipment;
+    header.machine_given = true;
     header.scores_given = true;
     // Read as the game reads it: what the file holds, zeros after its end.
     if (std::FILE* file = open_regular_file("highscor.dat")) {

@@ -279,18 +279,23 @@ std::string script_line(const ScriptEvent& event) {
 
 std::string script_header_lines(const ScriptHeader& header) {
     static constexpr char hex[] = "0123456789abcdef";
-    std::string text = "tarvel2-replay " + std::to_string(header.version) + "\n";
-    char machine[64];
-    std::snprintf(machine, sizeof machine, "machine hundredths=%d equipment=0x%04X\n", header.hundredths,
-                  header.equipment);
-    text += machine;
-    text += "scores ";
-    if (!header.scores_found) text += "none";
-    for (unsigned char byte : header.scores) {
-        text += hex[byte >> 4];
-        text += hex[byte & 15];
+    std::string text;
+    if (header.version > 0) text += "tarvel2-replay " + std::to_string(header.version) + "\n";
+    if (header.machine_given) {
+        char machine[64];
+        std::snprintf(machine, sizeof machine, "machine hundredths=%d equipment=0x%04X\n", header.hundredths,
+                      header.equipment);
+        text += machine;
     }
-    return text + "\n";
+    if (header.scores_given) {
+        text += header.scores_found ? "scores " : "scores none";
+        for (unsigned char byte : header.scores) {
+            text += hex[byte >> 4];
+            text += hex[byte & 15];
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 std::string script_wait_line(uint64_t ms) { return "wait " + std::to_string(ms); }

@@ -56,7 +56,7 @@ std::string script_key_name(platform::Key key);
 // The line that gives the event, and the line of the wait that moves the script on by ms.
 std::string script_line(const ScriptEvent& event);
 std::string script_wait_line(uint64_t ms);
-// The header's lines, each ending in a newline.
+// The lines of what the header gives, each ending in a newline.
 std::string script_header_lines(const ScriptHeader& header);
 
 // Parses a whole script. On an error, returns false with "line N: why" in error.
