@@ -130,3 +130,30 @@ TEST_F(SetupScreenTest, AHostShowsOnlyItsOwnSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// With replays, a line leads to their page: those of the table first, Enter asks to watch one,
+// Esc goes back to the settings.
+TEST_F(SetupScreenTest, TheReplaysPageListsTheTablesFirstAndWatchesOne) {
+    platform::setup_open({SettingName::escape},
+                         {{"2026-12-25_13-04-05_900.replay", false}, {"2026-12-24_10-00-00_12600_Zed.replay", true}});
+    EXPECT_NE(screen_text().find("Rediffusions"), std::string::npos);
+    EXPECT_EQ(platform::setup_key(pc_keys::down).action, SetupAction::none);  // the replays' line
+    EXPECT_EQ(platform::setup_key(pc_keys::enter).action, SetupAction::none);
+    EXPECT_TRUE(platform::setup_screen.listing);
+    std::string text = screen_text();
+    size_t table = text.find("* 24/12/2026 10:00       12600 points  Zed");
+    size_t newest = text.find("25/12/2026 13:04         900 points");
+    EXPECT_NE(table, std::string::npos) << text;
+    EXPECT_NE(newest, std::string::npos) << text;
+    EXPECT_LT(table, newest);
+    platform::SetupOutcome watch = platform::setup_key(pc_keys::enter);
+    EXPECT_EQ(watch.action, SetupAction::watch);
+    EXPECT_EQ(watch.replay, "2026-12-24_10-00-00_12600_Zed.replay");
+    EXPECT_EQ(platform::setup_key(pc_keys::esc).action, SetupAction::none);
+    EXPECT_FALSE(platform::setup_screen.listing);
+    EXPECT_EQ(platform::setup_key(pc_keys::esc).action, SetupAction::closed);
+}
+
+}  // namespace

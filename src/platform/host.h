@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/host_loop.h"
 #include "platform/settings.h"
+#include "platform/setup_screen.h"
 
 namespace host {
 
@@ -43,6 +45,9 @@ bool has_setting(platform::SettingName name);
 // A game ended with this score and level, and the name entered for it in the table (empty
 // when none was): the session so far (session_recorder.h) is its replay.
 void game_ended(uint32_t score, int level, const std::string& name);
+// The replays the player may watch from the setup screen, newest first, and watching one.
+std::vector<platform::ReplayLine> replays();
+void watch_replay(const std::string& file);
 // The setting's value changed (on the setup screen, or by a script's set line): the host puts
 // it into effect and, when the player changed it, keeps it.
 void setting_changed(platform::SettingName name, bool by_player);

@@ -93,7 +93,7 @@ void sleep_lead_away(uint64_t length_us) {
 // time stands still. A setting the player changes that changes the game is written down at the
 // time the screen opened, so that a replay plays by it from there.
 void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
-    SetupOutcome outcome = {SetupAction::none, SettingName::escape};
+    SetupOutcome outcome = {SetupAction::none, SettingName::escape, {}};
     switch (arrival.kind) {
         case ArrivalKind::key: outcome = setup_key(arrival.key); break;
         case ArrivalKind::mouse: outcome = setup_mouse(arrival.mouse); break;
@@ -108,6 +108,7 @@ void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
             recorder_setting(opened_us, outcome.name, setting(settings, outcome.name));
     }
     if (outcome.action == SetupAction::closed) setup_close();
+    if (outcome.action == SetupAction::watch) host::watch_replay(outcome.replay);
 }
 
 // The setup screen shows over the game, frozen, until the player closes it.
@@ -116,15 +117,15 @@ void run_setup_screen(uint64_t opened_us) {
     for (int i = 0; i < setting_count; ++i)
         if (host::has_setting(static_cast<SettingName>(i))) items.push_back(static_cast<SettingName>(i));
     struct Shown {
-        Shown(const std::vector<SettingName>& items) {
-            setup_open(items);
+        Shown(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays) {
+            setup_open(items, replays);
             backend::mode_entered();
         }
         ~Shown() {
             setup_close();
             backend::mode_entered();
         }
-    } shown(items);
+    } shown(items, host::replays());
     Freeze freeze;
     while (setup_screen.open) {
         if (!loop.arrivals.empty()) {

@@ -93,7 +93,9 @@ bool write_replay(const std::string& path, const std::string& text, std::string&
     return ok;
 }
 
-bool in_table(const std::string& file, const std::vector<KeptEntry>& table) {
+}  // namespace
+
+bool replay_of_the_table(const std::string& file, const std::vector<KeptEntry>& table) {
     uint32_t score = 0;
     std::string name;
     if (!parse_file_name(file, score, name)) return false;
@@ -103,8 +105,6 @@ bool in_table(const std::string& file, const std::vector<KeptEntry>& table) {
         return entry.score == score && name_part(entered) == name;
     });
 }
-
-}  // namespace
 
 std::string replay_file_name(std::tm when, uint32_t score, const std::string& name, int count) {
     char date[32];
@@ -148,7 +148,7 @@ void shelve_replay(const std::string& text, uint32_t score, const std::string& n
     }
     std::vector<std::string> files = shelved_replays();
     for (size_t i = replays_kept; i < files.size(); ++i)
-        if (!in_table(files[i], table)) unlink((std::string(replay_directory) + "/" + files[i]).c_str());
+        if (!replay_of_the_table(files[i], table)) unlink((std::string(replay_directory) + "/" + files[i]).c_str());
 }
 
 }  // namespace platform

@@ -28,6 +28,9 @@ std::string replay_file_name(std::tm when, uint32_t score, const std::string& na
 void shelve_replay(const std::string& text, uint32_t score, const std::string& name,
                    const std::vector<KeptEntry>& table);
 
+// Is the replay of that file one of an entry of the table?
+bool replay_of_the_table(const std::string& file, const std::vector<KeptEntry>& table);
+
 // The replays kept, newest first.
 std::vector<std::string> shelved_replays();
 

@@ -68,6 +68,15 @@ constexpr char title[] = "Tarvel 2 - Configuration";
 constexpr char heading[] = " Réglages du portage ";
 constexpr char resume_label[] = "Reprendre la partie";
 constexpr char resume_description[] = "Revenir au jeu, là où il en était. Les réglages sont gardés.";
+constexpr char replays_heading[] = " Rediffusions ";
+constexpr char replays_label[] = "Rediffusions";
+constexpr char replays_description[] =
+    "Revoir les parties jouées : celles du tableau des meilleurs scores et les 50 dernières.";
+constexpr char replay_description[] =
+    "Regarder cette partie telle qu'elle a été jouée. Espace : pause, + et - : vitesse, flèche droite : une "
+    "seconde de plus en pause, Origine : du début, Échap : fin.";
+constexpr char back_label[] = "Retour aux réglages";
+constexpr char back_description[] = "Revenir à la page des réglages.";
 constexpr char help_line[] = " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre";
 
 std::string value_words(SettingName name, int value) {
@@ -75,11 +84,55 @@ std::string value_words(SettingName name, int value) {
     return words(name).values[value];
 }
 
+// The page's lines: its leading ones (the settings, or the replays), a rule, then the trailing
+// ones (the replays' line if there are replays, and the resume line; or the way back).
+enum class LineKind { setting, replays, resume, replay, back };
+
+int leading_lines() {
+    return static_cast<int>(setup_screen.listing ? setup_screen.replays.size() : setup_screen.items.size());
+}
+
+int line_count() {
+    if (setup_screen.listing) return leading_lines() + 1;
+    return leading_lines() + (setup_screen.replays.empty() ? 1 : 2);
+}
+
+LineKind kind_of(int line) {
+    if (setup_screen.listing) return line < leading_lines() ? LineKind::replay : LineKind::back;
+    if (line < leading_lines()) return LineKind::setting;
+    return line == line_count() - 1 ? LineKind::resume : LineKind::replays;
+}
+
+// A replay's line from its file's name, DATE_TIME_SCORE[_NAME].replay: "25/12/2026 13:04  12600
+// points  Zed", with a star for one of the table.
+std::string replay_words(const ReplayLine& replay) {
+    const std::string& file = replay.file;
+    if (file.size() < 20) return file;
+    std::string words = file.substr(8, 2) + "/" + file.substr(5, 2) + "/" + file.substr(0, 4) + " " +
+                        file.substr(11, 2) + ":" + file.substr(14, 2);
+    std::string rest = file.substr(0, file.size() - 7);  // without ".replay"
+    size_t score_at = rest.find('_', 11);
+    if (score_at != std::string::npos) {
+        size_t name_at = rest.find('_', score_at + 1);
+        std::string score = rest.substr(score_at + 1, name_at == std::string::npos ? name_at : name_at - score_at - 1);
+        words += "  " + std::string(10 - std::min<size_t>(score.size(), 10), ' ') + score + " points";
+        if (name_at != std::string::npos) words += "  " + rest.substr(name_at + 1);
+    }
+    return (replay.of_the_table ? "* " : "  ") + words;
+}
+
 std::string description(int line) {
-    const std::vector<SettingName>& items = setup_screen.items;
-    if (line == static_cast<int>(items.size())) return resume_description;
-    SettingName name = items[line];
-    return words(name).descriptions[setting(settings, name) == 0 ? 0 : 1];
+    switch (kind_of(line)) {
+        case LineKind::setting: {
+            SettingName name = setup_screen.items[line];
+            return words(name).descriptions[setting(settings, name) == 0 ? 0 : 1];
+        }
+        case LineKind::replays: return replays_description;
+        case LineKind::resume: return resume_description;
+        case LineKind::replay: return replay_description;
+        case LineKind::back: break;
+    }
+    return back_description;
 }
 
 void put(int column, int row, std::string_view utf8, uint8_t foreground, uint8_t background) {
@@ -128,13 +181,11 @@ std::vector<std::string> wrapped(const std::string& utf8, int width) {
     return lines;
 }
 
-int line_count() { return static_cast<int>(setup_screen.items.size()) + 1; }
-
-// The screen row of each line: the settings from the box's third row, the resume line after
-// a rule.
+// The screen row of each line: the leading ones from the box's third row, the trailing ones
+// after a rule.
 int row_of(int line) {
     int first = box_top + 2;
-    return line < static_cast<int>(setup_screen.items.size()) ? first + line : first + line + 2;
+    return line < leading_lines() ? first + line : first + line + 2;
 }
 
 int line_at(int row) {
@@ -145,13 +196,29 @@ int line_at(int row) {
 
 int box_bottom() { return row_of(line_count() - 1) + 2; }
 
-SetupOutcome step(int by) {
-    if (setup_screen.selected == static_cast<int>(setup_screen.items.size())) return {SetupAction::closed, {}};
-    SettingName name = setup_screen.items[setup_screen.selected];
-    int count = setting_max(name) + 1;
-    set_setting(settings, name, (setting(settings, name) + by + count) % count);
+void show_page(bool listing) {
+    setup_screen.listing = listing;
+    setup_screen.selected = listing ? 0 : line_count() - 2;
     setup_draw();
-    return {SetupAction::changed, name};
+}
+
+// Enter, Space, a click, or an arrow aside on the highlighted line.
+SetupOutcome act(int by) {
+    int line = setup_screen.selected;
+    switch (kind_of(line)) {
+        case LineKind::setting: {
+            SettingName name = setup_screen.items[line];
+            int count = setting_max(name) + 1;
+            set_setting(settings, name, (setting(settings, name) + by + count) % count);
+            setup_draw();
+            return {SetupAction::changed, name, {}};
+        }
+        case LineKind::replays: show_page(true); break;
+        case LineKind::resume: return {SetupAction::closed, {}, {}};
+        case LineKind::replay: return {SetupAction::watch, {}, setup_screen.replays[line].file};
+        case LineKind::back: show_page(false); break;
+    }
+    return {SetupAction::none, {}, {}};
 }
 
 void choose(int line) {
@@ -161,9 +228,16 @@ void choose(int line) {
 
 }  // namespace
 
-void setup_open(const std::vector<SettingName>& items) {
+void setup_open(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays) {
     setup_screen.open = true;
     setup_screen.items = items;
+    // Those of the table first, then the newest, as many as the page holds.
+    setup_screen.replays.clear();
+    for (bool of_the_table : {true, false})
+        for (const ReplayLine& replay : replays)
+            if (replay.of_the_table == of_the_table && setup_screen.replays.size() < setup_replays_shown)
+                setup_screen.replays.push_back(replay);
+    setup_screen.listing = false;
     setup_screen.selected = 0;
     setup_screen.pointer_shown = false;
     setup_screen.buttons = 0;
@@ -174,15 +248,21 @@ void setup_close() { setup_screen.open = false; }
 
 SetupOutcome setup_key(Key key) {
     auto is = [&](Key other) { return key.character == other.character && key.scan == other.scan; };
-    if (is(pc_keys::esc) || is(pc_keys::f10)) return {SetupAction::closed, {}};
+    bool on_setting = kind_of(setup_screen.selected) == LineKind::setting;
+    // Esc leaves the replays' page for the settings', and the settings' for the game.
+    if (is(pc_keys::esc) && setup_screen.listing) {
+        show_page(false);
+        return {SetupAction::none, {}, {}};
+    }
+    if (is(pc_keys::esc) || is(pc_keys::f10)) return {SetupAction::closed, {}, {}};
     if (is(pc_keys::up)) choose(setup_screen.selected - 1);
     if (is(pc_keys::down) || is(pc_keys::tab)) choose(setup_screen.selected + 1);
     if (is(pc_keys::home) || is(pc_keys::page_up)) choose(0);
     if (is(pc_keys::end) || is(pc_keys::page_down)) choose(line_count() - 1);
-    if (is(pc_keys::left) && setup_screen.selected < static_cast<int>(setup_screen.items.size())) return step(-1);
-    if (is(pc_keys::right) && setup_screen.selected < static_cast<int>(setup_screen.items.size())) return step(1);
-    if (is(pc_keys::enter) || is(pc_keys::space)) return step(1);
-    return {SetupAction::none, {}};
+    if (is(pc_keys::left) && on_setting) return act(-1);
+    if (is(pc_keys::right) && on_setting) return act(1);
+    if (is(pc_keys::enter) || is(pc_keys::space)) return act(1);
+    return {SetupAction::none, {}, {}};
 }
 
 SetupOutcome setup_mouse(MouseState mouse) {
@@ -196,8 +276,8 @@ SetupOutcome setup_mouse(MouseState mouse) {
     int line = column > box_left && column < box_right ? line_at(row) : -1;
     if (line >= 0) setup_screen.selected = line;
     setup_draw();
-    if (pressed && line >= 0) return step(1);
-    return {SetupAction::none, {}};
+    if (pressed && line >= 0) return act(1);
+    return {SetupAction::none, {}, {}};
 }
 
 void setup_draw() {
@@ -210,8 +290,8 @@ void setup_draw() {
     put((console_columns - static_cast<int>(sizeof title - 1)) / 2, 0, title, black, light_grey);
 
     int bottom = box_bottom();
-    draw_box(box_top, bottom, heading);
-    int rule = row_of(line_count() - 1) - 1;
+    draw_box(box_top, bottom, setup_screen.listing ? replays_heading : heading);
+    int rule = row_of(leading_lines()) - 1;
     fill(rule, box_left + 1, box_right - 1, 0xC4, white, blue);
     console.cells[rule][box_left] = {0xC7, white, blue};
     console.cells[rule][box_right] = {0xB6, white, blue};
@@ -220,8 +300,13 @@ void setup_draw() {
         uint8_t background = lit ? cyan : blue;
         int row = row_of(line);
         fill(row, box_left + 1, box_right - 1, ' ', white, background);
-        if (line == static_cast<int>(setup_screen.items.size())) {
-            put(label_column, row, resume_label, white, background);
+        LineKind kind = kind_of(line);
+        if (kind != LineKind::setting) {
+            std::string label = kind == LineKind::replays  ? replays_label
+                                : kind == LineKind::resume ? resume_label
+                                : kind == LineKind::back   ? back_label
+                                                           : replay_words(setup_screen.replays[line]);
+            put(label_column - (kind == LineKind::replay ? 2 : 0), row, label, white, background);
             continue;
         }
         SettingName name = setup_screen.items[line];

@@ -4,6 +4,7 @@
 // loop runs it (host_loop.cpp) and the hosts show it instead of the PC's screen.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -12,11 +13,21 @@
 
 namespace platform {
 
+// A replay that the setup screen offers to watch: its file, and whether it is of an entry of the
+// best scores' table.
+struct ReplayLine {
+    std::string file;
+    bool of_the_table;
+};
+
+// The screen has two pages: the settings, and the replays to watch.
 struct SetupScreen {
     bool open;
-    std::vector<SettingName> items;  // the host's settings; the line after them resumes the game
-    int selected;                    // a line of items, or items.size() for the resume line
-    bool pointer_shown;              // the mouse moved since it opened: its cell shows inverted
+    std::vector<SettingName> items;  // the host's settings; after them, the replays' line and the resume line
+    std::vector<ReplayLine> replays;
+    bool listing;        // the replays' page shows
+    int selected;        // the highlighted line of the page
+    bool pointer_shown;  // the mouse moved since it opened: its cell shows inverted
     int pointer_column;
     int pointer_row;
     uint8_t buttons;  // the mouse's buttons as last seen, to tell a press
@@ -25,15 +36,21 @@ struct SetupScreen {
 
 extern SetupScreen setup_screen;
 
-// What a key or the mouse did: nothing to keep, a setting changed, or the screen closed.
-enum class SetupAction { none, changed, closed };
+// What a key or the mouse did: nothing to keep, a setting changed, the screen closed, or the
+// player asked to watch a replay.
+enum class SetupAction { none, changed, closed, watch };
 struct SetupOutcome {
     SetupAction action;
-    SettingName name;  // the setting that changed
+    SettingName name;    // the setting that changed
+    std::string replay;  // the replay's file to watch
 };
 
-// Opens the screen on the first of these settings and draws it.
-void setup_open(const std::vector<SettingName>& items);
+// The most replays the page lists: those of the table first, then the newest.
+constexpr size_t setup_replays_shown = 14;
+
+// Opens the screen on the first of these settings and draws it. With replays, a line leads to
+// their page.
+void setup_open(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays = {});
 void setup_close();
 // Up and down choose a line, left and right step its value back and on, Enter and Space step
 // it on (or resume on the last line), Esc and F10 resume. The setting's new value is in

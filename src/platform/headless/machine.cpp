@@ -340,6 +340,11 @@ void game_ended(uint32_t score, int level, const std::string&) {
     if (machine.verifying && machine.games.size() >= machine.recorded.size()) throw headless::Stop{0, ""};
 }
 
+// The runner keeps no replays.
+std::vector<platform::ReplayLine> replays() { return {}; }
+
+void watch_replay(const std::string&) {}
+
 // Nobody looks away from a script.
 bool away() { return false; }
 

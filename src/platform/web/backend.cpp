@@ -308,6 +308,10 @@ void waiting_for_key() {}
 
 void game_ended(uint32_t, int, const std::string&) {}
 
+std::vector<platform::ReplayLine> replays() { return {}; }
+
+void watch_replay(const std::string&) {}
+
 bool away() { return page.hidden; }
 
 // The page's size is the browser's; a browser without pads has no pads to turn on.

@@ -1,5 +1,6 @@
 #include "platform/window/machine.h"
 
+#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,13 @@ struct Machine {
 };
 
 Machine machine;
+
+std::vector<platform::KeptEntry> table_entries() {
+    std::vector<platform::KeptEntry> table;
+    for (const HighScoreEntry& entry : high_scores)
+        table.push_back({entry.score, std::string(entry.name, HIGH_SCORE_NAME_SIZE)});
+    return table;
+}
 
 void print_host_text(const char* bytes, size_t count) {
     std::string text = platform::cp437_to_host_text(bytes, count);
@@ -133,10 +141,25 @@ void waiting_for_key() {}
 
 // Every game is kept as a replay, and the replays of the table's entries stay.
 void game_ended(uint32_t score, int, const std::string& name) {
-    std::vector<platform::KeptEntry> table;
-    for (const HighScoreEntry& entry : high_scores)
-        table.push_back({entry.score, std::string(entry.name, HIGH_SCORE_NAME_SIZE)});
-    platform::shelve_replay(platform::recorder_text(), score, name, table);
+    platform::shelve_replay(platform::recorder_text(), score, name, table_entries());
+}
+
+std::vector<platform::ReplayLine> replays() {
+    std::vector<platform::KeptEntry> table = table_entries();
+    std::vector<platform::ReplayLine> lines;
+    for (const std::string& file : platform::shelved_replays())
+        lines.push_back({file, platform::replay_of_the_table(file, table)});
+    return lines;
+}
+
+// A replay is watched in a window of its own, the program run again with --play, while this
+// game stands still: the new window takes the focus.
+void watch_replay(const std::string& file) {
+    std::string path = std::string(platform::replay_directory) + "/" + file;
+    const char* arguments[] = {"tarvel2", "--play", path.c_str(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
+        platform::report_problem(("cannot watch " + path).c_str());
 }
 
 bool away() {
