@@ -98,7 +98,13 @@ void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
         case ArrivalKind::key: outcome = setup_key(arrival.key); break;
         case ArrivalKind::mouse: outcome = setup_mouse(arrival.mouse); break;
         case ArrivalKind::setup: outcome.action = SetupAction::closed; break;
-        case ArrivalKind::request: host::delivered(arrival); break;
+        case ArrivalKind::request: {
+            // Done, and written down, at the machine time that stands still.
+            Arrival request = arrival;
+            request.time_us = opened_us;
+            host::delivered(request);
+            break;
+        }
         case ArrivalKind::setting: apply_setting(arrival); break;
         case ArrivalKind::check: host::delivered(arrival); break;
     }
