@@ -23,16 +23,6 @@ namespace {
 using platform::SettingName;
 using platform::Settings;
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
-    return lines;
-}
-
 // The name a line sets, as a plain reading has it: the text before its '=' without the blanks
 // around it.
 std::string_view name_set(std::string_view line) {
@@ -116,7 +106,7 @@ std::string settings_path() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string_view> lines = lines_of(text);
+    const std::vector<std::string_view> lines = platform::settings_lines(text);
 
     Settings read = platform::default_settings();
     std::vector<std::string> problems;
@@ -145,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         changed.push_back(name);
     }
     const std::string written = platform::write_settings(text, changed_settings, changed);
-    check_lines_kept(lines, lines_of(written), changed_settings, changed);
+    check_lines_kept(lines, platform::settings_lines(written), changed_settings, changed);
     Settings read_back = platform::default_settings();
     std::vector<std::string> problems_back;
     platform::read_settings(written, read_back, problems_back);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "support/settings_fixture.h"
 #include "support/headless_fixture.h"
 #include "support/ordinary_user.h"
 #include "support/skip.h"
@@ -26,22 +27,9 @@ using platform::SettingName;
 using platform::Settings;
 using test_support::read_file;
 
-using Values = std::vector<std::pair<SettingName, int>>;
-
-Settings with(Settings settings, const Values& values) {
-    for (auto [name, value] : values) platform::set_setting(settings, name, value);
-    return settings;
-}
-
-std::string described(const Settings& settings) {
-    std::string text;
-    for (int i = 0; i < platform::setting_count; ++i) {
-        auto name = static_cast<SettingName>(i);
-        text += std::string(platform::setting_name(name)) + "=" +
-                platform::setting_text(name, platform::setting(settings, name)) + " ";
-    }
-    return text;
-}
+using Values = test_support::SettingValues;
+using test_support::described;
+using test_support::with;
 
 void write_text(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -6,27 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "support/settings_fixture.h"
+
 namespace {
 
 using platform::SettingName;
 using platform::Settings;
 
-using Values = std::vector<std::pair<SettingName, int>>;
-
-Settings with(Settings settings, const Values& values) {
-    for (auto [name, value] : values) platform::set_setting(settings, name, value);
-    return settings;
-}
-
-std::string described(const Settings& settings) {
-    std::string text;
-    for (int i = 0; i < platform::setting_count; ++i) {
-        auto name = static_cast<SettingName>(i);
-        text += std::string(platform::setting_name(name)) + "=" +
-                platform::setting_text(name, platform::setting(settings, name)) + " ";
-    }
-    return text;
-}
+using Values = test_support::SettingValues;
+using test_support::described;
+using test_support::with;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;

@@ -58,16 +58,6 @@ std::string shown(std::string_view text) {
     return out;
 }
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 Settings settings = default_settings();
@@ -150,7 +140,7 @@ bool parse_setting_assignment(std::string_view text, SettingName& name, int& val
 
 void read_settings(std::string_view text, Settings& settings, std::vector<std::string>& problems) {
     int number = 0;
-    for (std::string_view line : lines_of(text)) {
+    for (std::string_view line : settings_lines(text)) {
         ++number;
         if (is_blank_or_comment(line)) continue;
         std::string_view name_text, value_text;
@@ -169,7 +159,7 @@ void read_settings(std::string_view text, Settings& settings, std::vector<std::s
 
 std::string write_settings(std::string_view text, const Settings& settings, const std::vector<SettingName>& changed) {
     std::vector<std::string> lines;
-    for (std::string_view line : lines_of(text)) lines.emplace_back(line);
+    for (std::string_view line : settings_lines(text)) lines.emplace_back(line);
     // A file written with CR LF line ends keeps them on the lines written in it.
     auto ending_of = [](std::string_view line) { return line.ends_with('\r') ? "\r" : ""; };
     const std::string added_ending = lines.empty() ? "" : ending_of(lines.back());
@@ -190,6 +180,16 @@ std::string write_settings(std::string_view text, const Settings& settings, cons
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
     return out;
+}
+
+std::vector<std::string_view> settings_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    return lines;
 }
 
 bool escape_to_menu() { return setting(settings, SettingName::escape) == escape_menu; }

@@ -49,6 +49,9 @@ bool setting_changes_game(SettingName name);
 // "NAME=VALUE", as --set and a script's set line give it; false with why.
 bool parse_setting_assignment(std::string_view text, SettingName& name, int& value, std::string& why);
 
+// The text's lines, without their line ends' '\n'.
+std::vector<std::string_view> settings_lines(std::string_view text);
+
 // Reads a settings file's text over settings: every line `name = value` of a known name sets it,
 // blanks and `#` comments are skipped, unknown names are left for a newer game. A line that
 // cannot be taken adds "line N: why" to problems and leaves its setting as it was.
