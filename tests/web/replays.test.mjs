@@ -2,14 +2,16 @@
 // is in the browser's storage afterwards and in the page's list, whose link downloads it;
 // tarvel2-headless proves it as recorded, and dumps at the pause the picture that the page
 // showed then. A file opened that is not a replay is refused on the page; one that is goes to
-// the program to be watched.
+// the program to be watched. Replays the storage cannot take are said once and lost.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { dataDir, differingPixels, keptFile, launch, pcxAsShown, screenPixels, serve, until } from './support.mjs';
+import {
+  dataDir, differingPixels, keepFile, keptFile, launch, pcxAsShown, screenPixels, serve, until,
+} from './support.mjs';
 
 let server, browser, page, scratch, headless;
 const menu = pcxAsShown('menu.pcx');
@@ -31,14 +33,24 @@ after(async () => {
   if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-const screenText = () => page.locator('#text').textContent();
-const mode = () => page.evaluate(() => document.body.dataset.mode);
-
 async function press(...keys) {
   for (const key of keys) {
     await page.keyboard.press(key);
     await page.waitForTimeout(150);
   }
+}
+
+// The page opened, and the intro cut short to the menu with keys ("x" means nothing there).
+async function openToMenu() {
+  await page.goto(server.url);
+  await until('the start-up report', async () =>
+    (await page.locator('#text').textContent()).includes('Initialisation des variables'), 20000);
+  await until('the graphics mode', () => page.evaluate(() => document.body.dataset.mode === 'graphics'), 20000);
+  await until('the menu', async () => {
+    if (differingPixels(await screenPixels(page), menu.rgb) === 0) return true;
+    await press('x');
+    return false;
+  }, 30000, 400);
 }
 
 // The surface as a PNG's pixels, RGB row by row, decoded by the page.
@@ -77,14 +89,7 @@ function pauseDump(replay) {
 }
 
 test('a game played by keys is kept, listed, downloaded, proved as recorded and dumped as the page showed it', async () => {
-  await page.goto(server.url);
-  await until('the start-up report', async () => (await screenText()).includes('Initialisation des variables'), 20000);
-  await until('the graphics mode', async () => (await mode()) === 'graphics', 20000);
-  await until('the menu', async () => {
-    if (differingPixels(await screenPixels(page), menu.rgb) === 0) return true;
-    await press('x');
-    return false;
-  }, 30000, 400);
+  await openToMenu();
   assert.equal(await page.locator('#replay-list li').count(), 0, 'a new browser keeps no replays');
 
   await press('n');
@@ -135,11 +140,12 @@ test('a file that is not a replay is refused on the page; a replay is handed to 
   });
   const replay = 'tarvel2-replay 1\nmachine hundredths=0 equipment=0x0022\nscores none\nwait 100\n';
   const message = page.locator('#replay-message');
-  const drop = (name, contents) => page.evaluate(([name, contents]) => {
+  // A dropped file is made in the page, padded with as many zero bytes as asked.
+  const drop = (name, contents, padding = 0) => page.evaluate(([name, contents, padding]) => {
     const carried = new DataTransfer();
-    carried.items.add(new File([contents], name));
+    carried.items.add(new File([contents, new Uint8Array(padding)], name));
     document.getElementById('machine').dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
-  }, [name, contents]);
+  }, [name, contents, padding]);
   const pick = (name, contents) => page.locator('#replay-file').setInputFiles({ name, mimeType: 'text/plain', buffer: Buffer.from(contents) });
 
   const cases = [
@@ -147,10 +153,11 @@ test('a file that is not a replay is refused on the page; a replay is handed to 
     { how: 'dropped', open: drop, name: 'x.replay', contents: 'wait 100\ntarvel2-replay 1\n' },
     { how: 'picked', open: pick, name: 'empty.replay', contents: '' },
     { how: 'dropped', open: drop, name: 'picture.png', contents: '\x89PNG\r\n' },
+    { how: 'dropped', open: drop, name: 'huge.replay', contents: replay, padding: 64 * 1024 * 1024 + 1 - replay.length },
   ];
   for (const c of cases) {
     await page.evaluate(() => { document.getElementById('replay-message').textContent = ''; });
-    await c.open(c.name, c.contents);
+    await c.open(c.name, c.contents, c.padding);
     await until(`${c.name} ${c.how} refused`, async () => (await message.textContent()) !== '', 5000, 100);
     assert.equal(await message.textContent(), `${c.name} n'est pas une rediffusion de Tarvel 2.`, c.how);
   }
@@ -162,4 +169,28 @@ test('a file that is not a replay is refused on the page; a replay is handed to 
   await until('the dropped replay watched', () => page.evaluate(() => window.watched.length === 2), 5000, 100);
   assert.deepEqual(await page.evaluate(() => window.watched), [replay, replay.replace(/\n/g, '\r\n')]);
   assert.equal(await message.textContent(), '');
+});
+
+// Storage where the replays' directory should be holds a file: each game's replay is lost, said
+// once for them all, and the games and the program go on.
+test('replays that cannot be kept are said once and lost, and nothing else is', async () => {
+  await browser.close();
+  browser = await launch();
+  page = browser.page;
+  await openToMenu();
+  await keepFile(page, 'replays', 'a file where the replays go');
+  await keepFile(page, 'settings.ini', 'escape = menu\n');
+  await openToMenu();
+  for (let game = 0; game < 2; ++game) {
+    await press('n');
+    await page.waitForTimeout(1000);
+    await press('Escape');
+    await until('the menu again', async () => differingPixels(await screenPixels(page), menu.rgb) === 0, 10000);
+  }
+  const problems = await page.locator('#problems div').allTextContents();
+  assert.equal(problems.length, 1, problems.join('\n'));
+  assert.match(problems[0], /^the replay of the game cannot be written \(.+\): the replays of this session are lost$/);
+  assert.equal(await keptFile(page, 'replays'), 'a file where the replays go');
+  assert.equal(await page.locator('#replay-list li').count(), 0);
+  assert.equal(await page.evaluate(() => document.body.dataset.ended), undefined, 'the program goes on');
 });
