@@ -32,7 +32,7 @@ set(TARVEL_GAME_SOURCES
 set(TARVEL_PCX_WRITER_SOURCES
   ${TARVEL_ROOT}/src/display/pcx_writer.cpp)
 
-# The PC under the game, the same for every backend.
+# The PC under the game, the session written down and its replays kept, the same for every backend.
 set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pc.cpp
   ${TARVEL_ROOT}/src/platform/pc_keys.cpp
