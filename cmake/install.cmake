@@ -1,5 +1,6 @@
 # Installing the game: the program, its pictures, a launcher that runs it in the player's
-# own directory, the desktop entry, the icons, the AppStream metadata and the manual page.
+# own directory, the desktop entry, the icons, the AppStream metadata and the manual pages;
+# and tarvel2-headless, which verifies replays.
 include(GNUInstallDirs)
 
 # The game's own directory of pictures goes under TARVEL_INSTALL_GAMEDATADIR/tarvel2. The Debian
@@ -25,6 +26,13 @@ install(FILES ${CMAKE_BINARY_DIR}/tarvel2.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/
 if(TARGET tarvel2)
   install(TARGETS tarvel2 RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tarvel2)
 endif()
+# tarvel2-headless verifies the players' replays; without pictures in the current directory,
+# it takes the installation's, which it finds from its own place.
+file(RELATIVE_PATH TARVEL_BIN_TO_GAME_DIR "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${TARVEL_INSTALL_GAMEDATADIR}/tarvel2")
+target_compile_definitions(tarvel2-headless PRIVATE TARVEL_GAME_DIR_FROM_PROGRAM="${TARVEL_BIN_TO_GAME_DIR}")
+install(TARGETS tarvel2-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+configure_file(docs/tarvel2-headless.6.in ${CMAKE_BINARY_DIR}/tarvel2-headless.6 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tarvel2-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/tarvel2-launcher DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tarvel2)
 install(DIRECTORY data/ DESTINATION ${TARVEL_PICTURES_DIR} FILES_MATCHING PATTERN "*.pcx")
 install(FILES dist/tarvel2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

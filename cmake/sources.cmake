@@ -32,7 +32,7 @@ set(TARVEL_GAME_SOURCES
 set(TARVEL_PCX_WRITER_SOURCES
   ${TARVEL_ROOT}/src/display/pcx_writer.cpp)
 
-# The PC under the game, the same for every backend.
+# The PC under the game, the session written down and its replays kept, the same for every backend.
 set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pc.cpp
   ${TARVEL_ROOT}/src/platform/pc_keys.cpp
@@ -46,6 +46,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/session_script.cpp
   ${TARVEL_ROOT}/src/platform/session_recorder.cpp
+  ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
   ${TARVEL_ROOT}/src/platform/script_player.cpp
   ${TARVEL_ROOT}/src/platform/text_console.cpp
   ${TARVEL_ROOT}/src/platform/text_screen.cpp
@@ -57,7 +58,6 @@ set(TARVEL_PC_SOURCES
 # The host's files, the settings file and PNG pictures, for the backends that run on the host.
 set(TARVEL_HOST_SOURCES
   ${TARVEL_ROOT}/src/platform/host_files.cpp
-  ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
   ${TARVEL_ROOT}/src/platform/settings_file.cpp
   ${TARVEL_ROOT}/src/platform/png_file.cpp)
 
@@ -97,4 +97,5 @@ set(TARVEL_WEB_SOURCES
   ${TARVEL_ROOT}/src/platform/web/backend.cpp
   ${TARVEL_ROOT}/src/platform/web/keys.cpp
   ${TARVEL_ROOT}/src/platform/web/files.cpp
-  ${TARVEL_ROOT}/src/platform/web/kept_settings.cpp)
+  ${TARVEL_ROOT}/src/platform/web/kept_settings.cpp
+  ${TARVEL_ROOT}/src/platform/web/replays.cpp)

@@ -204,12 +204,56 @@ TEST_F(ReplayTest, TheShelfNamesEachGamesReplayAndKeepsTheNewestAndTheTables) {
     EXPECT_TRUE(fs::exists("replays/notes.txt"));
 }
 
+// A replay's file name gives back its date, score and name, which the page lists; names the
+// shelf never gives are not replays.
+TEST_F(ReplayTest, TheShelfsNamesGiveBackTheirDateScoreAndName) {
+    struct Case {
+        const char* file;
+        bool replay;
+        const char* date;
+        uint32_t score;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"2026-12-25_13-04-05_12600_Zed.replay", true, "2026-12-25_13-04-05", 12600, "Zed"},
+        {"2026-12-25_13-04-05-2_7______x.replay", true, "2026-12-25_13-04-05", 7, "_____x"},
+        {"2026-12-25_13-04-05_0.replay", true, "2026-12-25_13-04-05", 0, ""},
+        {"2026-12-25_13-04-05_4294967295_A.replay", true, "2026-12-25_13-04-05", 4294967295u, "A"},
+        {"2026-12-25_13-04-05_4294967296_A.replay", false, "", 0, ""},
+        {"2026-12-25_13-04-05_x_A.replay", false, "", 0, ""},
+        {"2026-12-25_13-04-05.replay", false, "", 0, ""},
+        {"2026-12-25_13-04-05_7_Zed.txt", false, "", 0, ""},
+        {"notes_1_A.replay", false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string date, name;
+        uint32_t score = 0;
+        ASSERT_EQ(platform::parse_replay_file_name(c.file, date, score, name), c.replay) << c.file;
+        if (!c.replay) continue;
+        EXPECT_EQ(date, c.date) << c.file;
+        EXPECT_EQ(score, c.score) << c.file;
+        EXPECT_EQ(name, c.name) << c.file;
+    }
+}
+
+// The page keeps its shelf in a directory of its own; the one beside the score file stays as it was.
+TEST_F(ReplayTest, AShelfInADirectoryOfItsOwn) {
+    fs::create_directory("kept");
+    EXPECT_TRUE(platform::shelve_replay("tarvel2-replay 1\n", 70, "Ann", {}, "kept/replays"));
+    std::vector<std::string> kept = platform::shelved_replays("kept/replays");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].find("_70_Ann.replay"), std::string::npos);
+    EXPECT_EQ(ts::read_file("kept/replays/" + kept[0]), "tarvel2-replay 1\n");
+    EXPECT_FALSE(fs::exists("replays"));
+    EXPECT_TRUE(platform::shelved_replays().empty());
+}
+
 // A shelf that cannot be written loses the replay, says so once, and nothing else.
 TEST_F(ReplayTest, AShelfThatCannotBeWrittenIsToldOnce) {
     write("replays", "a file where the directory goes");
     headless::start({});
-    platform::shelve_replay("tarvel2-replay 1\n", 1, "", {});
-    platform::shelve_replay("tarvel2-replay 1\n", 2, "", {});
+    EXPECT_FALSE(platform::shelve_replay("tarvel2-replay 1\n", 1, "", {}));
+    EXPECT_FALSE(platform::shelve_replay("tarvel2-replay 1\n", 2, "", {}));
     EXPECT_EQ(ts::read_file("replays"), "a file where the directory goes");
     std::string said = headless::stderr_text();
     EXPECT_NE(said.find("the replay of the game cannot be written"), std::string::npos) << said;

@@ -1,7 +1,10 @@
 // tarvel2-headless: the whole game on a virtual machine, driven by a script, for tests,
 // replays and screenshots.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -22,7 +25,8 @@ constexpr char usage[] =
     "score file, which stays in memory.\n"
     "--verify plays the replay, writing nothing, and prints each game's score and level and whether\n"
     "they are as recorded: status 0 when every game is, 1 when one is not, 2 for a file that is not\n"
-    "a replay.\n";
+    "a replay. Without data/ in the current directory, an installed tarvel2-headless plays it with\n"
+    "the installation's pictures.\n";
 
 bool parse_unsigned(const char* text, unsigned long long max, unsigned long long& value) {
     if (!*text || *text == '-') return false;
@@ -30,6 +34,21 @@ bool parse_unsigned(const char* text, unsigned long long max, unsigned long long
     errno = 0;
     value = std::strtoull(text, &end, 0);
     return errno == 0 && *end == '\0' && value <= max;
+}
+
+// An installed tarvel2-headless verifies a replay where the installation keeps the pictures
+// (their place from the program's own, as tarvel2's launcher finds them) when the current
+// directory has none: verifying reads nothing else there and writes nothing.
+void use_installed_pictures(std::string& replay) {
+    std::error_code error;
+    if (std::filesystem::exists("data", error)) return;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
+    std::filesystem::path games = program.parent_path() / TARVEL_GAME_DIR_FROM_PROGRAM;
+    if (!std::filesystem::is_directory(games / "data", error)) return;
+    std::filesystem::path absolute = std::filesystem::absolute(replay, error);
+    if (error || chdir(games.c_str()) != 0) return;
+    replay = absolute.string();
 }
 
 int fail(const std::string& why) {
@@ -84,7 +103,11 @@ int main(int argc, char** argv) {
     }
 
     if (verify_path && script_path) return fail("--verify takes the replay for a script");
-    if (verify_path) return headless::verify(options, verify_path);
+    if (verify_path) {
+        std::string replay = verify_path;
+        use_installed_pictures(replay);
+        return headless::verify(options, replay);
+    }
     int status = 0;
     if (!script_path) {
         status = headless::run(options, platform::Script{});

@@ -43,23 +43,6 @@ bool is_replay_name(const std::string& file) {
            file[0] <= '9';
 }
 
-// The score and the name part that a replay's file name holds: DATE_TIME_SCORE[_NAME].replay.
-bool parse_file_name(const std::string& file, uint32_t& score, std::string& name) {
-    std::string stem = file.substr(0, file.size() - (sizeof suffix - 1));
-    size_t first = stem.find('_');
-    size_t second = first == std::string::npos ? first : stem.find('_', first + 1);
-    if (second == std::string::npos) return false;
-    size_t end = stem.find('_', second + 1);
-    std::string digits = stem.substr(second + 1, end == std::string::npos ? end : end - second - 1);
-    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    unsigned long long value = std::stoull(digits);
-    if (value > 0xFFFFFFFFULL) return false;
-    score = static_cast<uint32_t>(value);
-    name = end == std::string::npos ? "" : stem.substr(end + 1);
-    return true;
-}
-
 bool write_whole(int fd, const std::string& text) {
     const char* bytes = text.data();
     size_t left = text.size();
@@ -96,9 +79,9 @@ bool write_replay(const std::string& path, const std::string& text, std::string&
 }  // namespace
 
 bool replay_of_the_table(const std::string& file, const std::vector<KeptEntry>& table) {
+    std::string date, name;
     uint32_t score = 0;
-    std::string name;
-    if (!parse_file_name(file, score, name)) return false;
+    if (!parse_replay_file_name(file, date, score, name)) return false;
     return std::any_of(table.begin(), table.end(), [&](const KeptEntry& entry) {
         std::string entered = entry.name;
         entered.erase(std::min(entered.find('\0'), entered.find_last_not_of(' ') + 1));
@@ -114,23 +97,42 @@ std::string replay_file_name(std::tm when, uint32_t score, const std::string& na
     return file + suffix;
 }
 
-std::vector<std::string> shelved_replays() {
+// DATE_TIME[-COUNT]_SCORE[_NAME].replay
+bool parse_replay_file_name(const std::string& file, std::string& date, uint32_t& score, std::string& name) {
+    if (!is_replay_name(file)) return false;
+    std::string stem = file.substr(0, file.size() - (sizeof suffix - 1));
+    size_t first = stem.find('_');
+    size_t second = first == std::string::npos ? first : stem.find('_', first + 1);
+    if (second == std::string::npos) return false;
+    size_t end = stem.find('_', second + 1);
+    std::string digits = stem.substr(second + 1, end == std::string::npos ? end : end - second - 1);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    unsigned long long value = std::stoull(digits);
+    if (value > 0xFFFFFFFFULL) return false;
+    score = static_cast<uint32_t>(value);
+    date = stem.substr(0, std::min<size_t>(second, 19));
+    name = end == std::string::npos ? "" : stem.substr(end + 1);
+    return true;
+}
+
+std::vector<std::string> shelved_replays(const std::string& directory) {
     std::vector<std::string> files;
-    DIR* directory = opendir(replay_directory);
-    if (!directory) return files;
-    while (dirent* entry = readdir(directory))
+    DIR* listing = opendir(directory.c_str());
+    if (!listing) return files;
+    while (dirent* entry = readdir(listing))
         if (is_replay_name(entry->d_name)) files.emplace_back(entry->d_name);
-    closedir(directory);
+    closedir(listing);
     // The date leads the name: the newest sorts last.
     std::sort(files.rbegin(), files.rend());
     return files;
 }
 
-void shelve_replay(const std::string& text, uint32_t score, const std::string& name,
-                   const std::vector<KeptEntry>& table) {
-    if (mkdir(replay_directory, 0755) != 0 && errno != EEXIST) {
-        tell_problem(std::string(replay_directory) + ": " + std::strerror(errno));
-        return;
+bool shelve_replay(const std::string& text, uint32_t score, const std::string& name,
+                   const std::vector<KeptEntry>& table, const std::string& directory) {
+    if (mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) {
+        tell_problem(directory + ": " + std::strerror(errno));
+        return false;
     }
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -138,17 +140,18 @@ void shelve_replay(const std::string& text, uint32_t score, const std::string& n
     // Two games that end within a second keep both their replays.
     std::string path;
     for (int count = 1; count < 100; ++count) {
-        path = std::string(replay_directory) + "/" + replay_file_name(local, score, name, count);
+        path = directory + "/" + replay_file_name(local, score, name, count);
         if (access(path.c_str(), F_OK) != 0) break;
     }
     std::string why;
     if (!write_replay(path, text, why)) {
         tell_problem(why);
-        return;
+        return false;
     }
-    std::vector<std::string> files = shelved_replays();
+    std::vector<std::string> files = shelved_replays(directory);
     for (size_t i = replays_kept; i < files.size(); ++i)
-        if (!replay_of_the_table(files[i], table)) unlink((std::string(replay_directory) + "/" + files[i]).c_str());
+        if (!replay_of_the_table(files[i], table)) unlink((directory + "/" + files[i]).c_str());
+    return true;
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package with `make deb` (lintian failing it on errors and warnings),
-# checks where it puts the game, installs it into a scratch root with dpkg, starts the
-# installed launcher under Xvfb from a new home directory to the menu and quits, then removes
-# the package and checks that only the player's scores are left.
+# checks where it puts the game, installs it into a scratch root with dpkg, proves a replay with
+# the installed tarvel2-headless, starts the installed launcher under Xvfb from a new home
+# directory to the menu and quits, then removes the package and checks that only the player's
+# scores are left.
 # usage: deb_test.sh SOURCE_DIR
 set -uo pipefail
 top=$(cd "$1" && pwd)
@@ -27,11 +28,13 @@ grep -qxF "The package: $deb" "$SCRATCH/deb.log" || fail "make deb did not name 
 expected=(
   usr/games/tarvel2
   usr/lib/games/tarvel2/tarvel2
+  usr/games/tarvel2-headless
   usr/share/games/tarvel2/data/{korlogo,present,tarvel2,menu,fond,fruits,autres,highscor}.pcx
   usr/share/applications/tarvel2.desktop
   usr/share/metainfo/example.tarvel2.Tarvel2.metainfo.xml
   usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128}/apps/tarvel2.png
   usr/share/man/man6/tarvel2.6.gz
+  usr/share/man/man6/tarvel2-headless.6.gz
   usr/share/doc/tarvel2/copyright
 )
 listing=$(dpkg-deb --fsys-tarfile "$deb" | tar -t)
@@ -53,6 +56,13 @@ man_page=$(zcat "$root/usr/share/man/man6/tarvel2.6.gz")
 for path in /usr/games/tarvel2 /usr/share/games/tarvel2/data; do
   grep -qF "$path" <<<"$man_page" || fail "the manual page does not name $path"
 done
+
+# The packaged tarvel2-headless proves a replay where there are no pictures, with the package's.
+mkdir -p "$SCRATCH/verify"
+cp "$top/tests/install/short.replay" "$SCRATCH/verify/"
+(cd "$SCRATCH/verify" && "$root/usr/games/tarvel2-headless" --verify short.replay) >"$SCRATCH/verified" 2>&1 ||
+  fail "the packaged tarvel2-headless did not prove the replay: $(cat "$SCRATCH/verified")"
+grep -qxF "game 1: 0 points at level 3, as recorded" "$SCRATCH/verified" || fail "verified: $(cat "$SCRATCH/verified")"
 
 launcher=$root/usr/games/tarvel2
 home=$SCRATCH/home

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the game into a scratch prefix, starts the launcher under Xvfb from a new home
-# directory, goes to the menu and quits, and checks where the scores went; validates the
-# desktop entry and the AppStream metadata.
+# directory, goes to the menu and quits, and checks where the scores went; proves a replay with
+# the installed tarvel2-headless; validates the desktop entry and the AppStream metadata.
 # usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -82,6 +82,15 @@ test "$(readlink "$game_dir/data")" = "$prefix/share/tarvel2/data"
 # A relative XDG_DATA_HOME is ignored: the game's directory stays under the home.
 launch "relative/share" "" || { echo "the launcher failed on a relative XDG_DATA_HOME:"; cat "$scratch/launch"; exit 1; }
 [ ! -e "$scratch/cwd/relative" ] || { echo "a relative XDG_DATA_HOME was used"; exit 1; }
+
+# The installed tarvel2-headless proves a replay in a directory without pictures with the
+# installation's, and writes nothing.
+mkdir -p "$scratch/verify"
+cp "$top/tests/install/short.replay" "$scratch/verify/"
+(cd "$scratch/verify" && "$prefix/bin/tarvel2-headless" --verify short.replay) >"$scratch/verified" 2>&1 ||
+  { echo "the installed tarvel2-headless did not prove the replay:"; cat "$scratch/verified"; exit 1; }
+grep -qxF "game 1: 0 points at level 3, as recorded" "$scratch/verified" || { cat "$scratch/verified"; exit 1; }
+[ "$(ls -A "$scratch/verify")" = short.replay ] || { echo "verifying wrote:"; ls -A "$scratch/verify"; exit 1; }
 
 chmod -R u+w "$prefix"
 # Uninstalling takes away what was installed and leaves the player's scores.

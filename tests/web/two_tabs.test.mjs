@@ -1,6 +1,6 @@
 // Two tabs of the page in one browser share its storage: a score entered in one tab stays
 // when a game ends in the other, whether that game enters the table or not, and a tab
-// opened afterwards shows every entry.
+// opened afterwards shows every entry, and lists the replays of both tabs' games.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -133,8 +133,9 @@ test('a score entered in one tab stays through games in another, and a fresh tab
   const tabA = await browser.context.newPage();
   await openTab(tabA);
   let entered = false;
-  for (let game = 0; !entered; ++game) {
-    assert.ok(game < 20, 'twenty games in the first tab without a score for the table');
+  let gamesA = 0;
+  for (; !entered; ++gamesA) {
+    assert.ok(gamesA < 20, 'twenty games in the first tab without a score for the table');
     entered = await playGame(tabA, 'TabA', 100);
     if (!entered) assert.equal(differingPixels(await tableOf(tabA), defaultTable), 0);
   }
@@ -153,4 +154,5 @@ test('a score entered in one tab stays through games in another, and a fresh tab
   const fresh = await browser.context.newPage();
   await openTab(fresh);
   assert.equal(differingPixels(await tableOf(fresh), tableB), 0, 'a fresh tab shows the table both tabs saved');
+  assert.equal(await fresh.locator('#replay-list li').count(), gamesA + 1, "the replays of both tabs' games");
 });

@@ -24,6 +24,7 @@
 #include "platform/pc.h"
 #include "platform/pointer_position.h"
 #include "platform/script_player.h"
+#include "platform/session_recorder.h"
 #include "platform/settings.h"
 #include "platform/setup_screen.h"
 #include "platform/shown_frame.h"
@@ -32,6 +33,7 @@
 #include "platform/web/kept_settings.h"
 #include "platform/web/keys.h"
 #include "platform/web/page.h"
+#include "platform/web/replays.h"
 #include "shell/program.h"
 
 namespace {
@@ -48,6 +50,7 @@ struct Page {
     bool pads_chosen;    // the player turned the pads on or off, not kept yet
     bool ended;          // the program has ended, its last screen stays
     bool restart_asked;  // and the player asked for it again
+    bool recording;      // the session is written down: the player's, from its start
 
     // A script the page plays instead of the player, as the headless runner would.
     std::istringstream script_text;
@@ -148,6 +151,15 @@ void open_page() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_mouse);
 }
 
+// The player's sessions are written down from the PC's start, for the replays of their games;
+// a script the page is given is not the player's.
+void record_session() {
+    page.recording = !scripted();
+    if (!page.recording) return;
+    platform::recorder_start_session();
+    web::list_replays();
+}
+
 // A coprocessor, 80x25 colour, and a game port when a game controller is attached; or, at the
 // page's first start, the machine a script the page is given was made on, whose events then
 // take the player's place. The settings are read as a PC's program reads its file.
@@ -174,6 +186,7 @@ void start_machine(bool first) {
         platform::pc_start(static_cast<uint16_t>(0x0022 | (web_page_game_port() ? 0x1000 : 0)),
                            static_cast<int>(time_of_day.tv_usec / 10000));
     }
+    record_session();
     web_page_show_pointer(0);
     platform::loop_start(true);
     if (scripted()) {
@@ -306,7 +319,10 @@ void arrivals_wanted() {
 
 void waiting_for_key() {}
 
-void game_ended(uint32_t, int, const std::string&) {}
+// Every game of a session written down is kept as a replay, as the window keeps it.
+void game_ended(uint32_t score, int, const std::string& name) {
+    if (page.recording) web::keep_replay(score, name);
+}
 
 std::vector<platform::ReplayLine> replays() { return {}; }
 

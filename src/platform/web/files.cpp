@@ -67,7 +67,9 @@ bool read_whole_file(const std::string& path, std::vector<char>& contents) {
 std::string kept_path(const char* name) { return std::string(kept_directory) + "/" + name; }
 
 void tell_not_kept() {
-    tell_problem("the browser did not keep the high scores and the settings: they last only until the page is closed");
+    tell_problem(
+        "the browser did not keep the high scores, the settings and the replays: they last only until the page is "
+        "closed");
 }
 
 // The storage as it is now in the kept directory, held by this tab while this lives.
@@ -106,7 +108,8 @@ void open_files() {
     }
     if (!storage_usable)
         tell_problem(
-            "the browser offers no storage to this page: the high scores and the settings last only until it is closed");
+            "the browser offers no storage to this page: the high scores, the settings and the replays last only until it "
+            "is closed");
 }
 
 // Other tabs of the page share the browser's storage and may have saved since this one
@@ -134,6 +137,25 @@ bool update_kept_file(const char* name, const std::function<void(std::vector<cha
     if (from_storage && (!write_whole_file(source, contents.data(), contents.size()) || !web_storage_sync(0)))
         tell_not_kept();
     return true;
+}
+
+// As a file's change: the storage read first, a change made while it was not read kept only in
+// the game's directory, since writing it back would lose what the other tabs saved.
+void update_kept_directory(const char* name, const std::function<void(const std::string& path)>& change) {
+    std::optional<StorageRead> read;
+    if (storage_usable) {
+        read.emplace();
+        if (!read->done) tell_not_kept();
+    }
+    const bool from_storage = read && read->done;
+    change(from_storage ? kept_path(name) : name);
+    if (from_storage && !web_storage_sync(0)) tell_not_kept();
+}
+
+void read_kept_directory(const char* name, const std::function<void(const std::string& path)>& read_directory) {
+    std::optional<StorageRead> read;
+    if (storage_usable) read.emplace();
+    read_directory(read && read->done ? kept_path(name) : name);
 }
 
 bool read_kept_file(const char* name, std::vector<char>& contents, bool& found) {

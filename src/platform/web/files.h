@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace web {
@@ -18,6 +19,14 @@ void open_files();
 // without the storage; found false, and no contents, when there is none. False when it could
 // not be read.
 bool read_kept_file(const char* name, std::vector<char>& contents, bool& found);
+// Changes the files of the directory NAME of the browser's storage as it holds them now, while
+// no other tab of the page is at it, then has the browser keep them: change gets the
+// directory's path. Without the storage the directory is the game's own, which lasts until the
+// page is closed. A change that is not kept is told once.
+void update_kept_directory(const char* name, const std::function<void(const std::string& path)>& change);
+// The same directory as the storage holds it now, to be read only.
+void read_kept_directory(const char* name, const std::function<void(const std::string& path)>& read);
+
 // Changes the file as the storage holds it now, while no other tab of the page is at it:
 // change gets its contents (none, and found false, when there is none) and leaves the new ones
 // in their place. False when it could not be read or written.

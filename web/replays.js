@@ -1,0 +1,136 @@
+// The page's replays: the list of those the browser keeps for the page, each a link that
+// downloads it, and a replay file opened from the player's disk, by the file picker or dropped
+// on the page, which the program then watches. A file that is not a replay is refused on the
+// page. The panel's clicks and presses are the page's, never the game's.
+mergeInto(LibraryManager.library, {
+  $TarvelReplays: {
+    largest: 64 * 1024 * 1024,  // no replay is larger; a larger file is refused unread
+    directory: '',              // where the replays listed are, in the program's files
+    panel: null,
+    list: null,
+    message: null,
+    url: null,                  // the last download's, let go at the next
+
+    // Shown in the panel, which opens for it.
+    say: function(text) {
+      var R = TarvelReplays;
+      R.message.textContent = text;
+      R.panel.hidden = false;
+    },
+
+    // One line of the list: its date and time, score and name, and the link that downloads it.
+    entry: function(file, date, score, name) {
+      var R = TarvelReplays;
+      var item = document.createElement('li');
+      var link = document.createElement('a');
+      link.href = '#';
+      link.download = file;
+      link.textContent = date.replace('_', ' ').replace(/-(\d\d)-(\d\d)$/, ':$1:$2') + ' — ' + score + ' points' +
+                         (name ? ' — ' + name.replace(/_/g, ' ') : '');
+      // The file is read only when it is asked for: the storage may have let it go since.
+      link.addEventListener('click', function(event) {
+        event.preventDefault();
+        var bytes;
+        try {
+          bytes = FS.readFile(R.directory + '/' + file);
+        } catch (e) {
+          R.say('Cette rediffusion n\'est plus gardée.');
+          return;
+        }
+        if (R.url) URL.revokeObjectURL(R.url);
+        R.url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+        var save = document.createElement('a');
+        save.href = R.url;
+        save.download = file;
+        save.click();
+      });
+      item.appendChild(link);
+      return item;
+    },
+
+    // A file from the player's disk: read as text when it may be a replay, refused otherwise.
+    open: function(file) {
+      var R = TarvelReplays;
+      var refuse = function() { R.say(file.name + ' n\'est pas une rediffusion de Tarvel 2.'); };
+      if (file.size > R.largest) {
+        refuse();
+        return;
+      }
+      file.text().then(function(text) {
+        if (!/^tarvel2-replay \d+\r?(\n|$)/.test(text)) {
+          refuse();
+          return;
+        }
+        R.message.textContent = '';
+        watchReplay(text);
+      }, refuse);
+    },
+
+    setUp: function() {
+      var R = TarvelReplays;
+      R.panel = document.getElementById('replays');
+      R.list = document.getElementById('replay-list');
+      R.message = document.getElementById('replay-message');
+      var button = document.getElementById('replays-button');
+      var picker = document.getElementById('replay-file');
+      // The panel keeps the focus where it was, so that the game's keys stay the game's.
+      [button, R.panel].forEach(function(element) {
+        element.addEventListener('mousedown', function(event) {
+          event.preventDefault();
+          event.stopPropagation();
+        });
+        ['mouseup', 'mousemove', 'contextmenu'].forEach(function(type) {
+          element.addEventListener(type, function(event) { event.stopPropagation(); });
+        });
+      });
+      button.addEventListener('click', function() { R.panel.hidden = !R.panel.hidden; });
+      document.getElementById('replay-open').addEventListener('click', function() { picker.click(); });
+      picker.addEventListener('change', function() {
+        if (picker.files.length > 0) R.open(picker.files[0]);
+        picker.value = '';
+      });
+      // A file dragged over the page may be dropped anywhere on it.
+      var carriesFiles = function(event) {
+        return event.dataTransfer && Array.prototype.indexOf.call(event.dataTransfer.types, 'Files') >= 0;
+      };
+      window.addEventListener('dragover', function(event) {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        event.dataTransfer.dropEffect = 'copy';
+      });
+      window.addEventListener('drop', function(event) {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        if (event.dataTransfer.files.length > 0) R.open(event.dataTransfer.files[0]);
+      });
+    },
+  },
+  $TarvelReplays__deps: ['$watchReplay', '$FS'],
+  $TarvelReplays__postset: 'TarvelReplays.setUp();',
+
+  // Watches a replay: the program starts again watching it, through the program's
+  // web_watch_replay, which takes a copy of the text during the call. A page built without it
+  // says so.
+  $watchReplay__deps: ['$stringToNewUTF8', 'free'],
+  $watchReplay: function(text) {
+    if (typeof Module['_web_watch_replay'] !== 'function') {
+      TarvelReplays.say('Cette version de la page ne sait pas montrer une rediffusion.');
+      return;
+    }
+    var copy = stringToNewUTF8(text);
+    Module['_web_watch_replay'](copy);
+    _free(copy);
+  },
+
+  web_page_replays__deps: ['$TarvelReplays'],
+  web_page_replays: function(directory, lines) {
+    var R = TarvelReplays;
+    R.directory = UTF8ToString(directory);
+    R.list.textContent = '';
+    UTF8ToString(lines).split('\n').forEach(function(line) {
+      var fields = line.split('\t');
+      if (fields.length === 4) R.list.appendChild(R.entry(fields[0], fields[1], fields[2], fields[3]));
+    });
+    document.getElementById('replays-none').hidden = R.list.childElementCount > 0;
+  },
+});
