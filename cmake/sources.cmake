@@ -47,6 +47,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/session_script.cpp
   ${TARVEL_ROOT}/src/platform/session_recorder.cpp
   ${TARVEL_ROOT}/src/platform/script_player.cpp
+  ${TARVEL_ROOT}/src/platform/replay_watch.cpp
   ${TARVEL_ROOT}/src/platform/text_console.cpp
   ${TARVEL_ROOT}/src/platform/text_screen.cpp
   ${TARVEL_ROOT}/src/platform/shown_frame.cpp
