@@ -59,6 +59,7 @@ set(TARVEL_PC_SOURCES
 set(TARVEL_HOST_SOURCES
   ${TARVEL_ROOT}/src/platform/host_files.cpp
   ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
+  ${TARVEL_ROOT}/src/platform/replay_file.cpp
   ${TARVEL_ROOT}/src/platform/settings_file.cpp
   ${TARVEL_ROOT}/src/platform/png_file.cpp)
 

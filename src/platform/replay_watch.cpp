@@ -65,12 +65,13 @@ uint64_t watch_host_sleep_us(const WatchClock& clock, uint64_t length_us, uint64
 
 WatchKey watch_key_for(Key key) {
     auto is = [&](Key named) { return key.character == named.character && key.scan == named.scan; };
-    if (is(pc_keys::space)) return WatchKey::pause;
+    // The characters go by themselves, whichever key of the layout typed them.
+    if (key.character == ' ') return WatchKey::pause;
     if (key.character == '+') return WatchKey::faster;
     if (key.character == '-') return WatchKey::slower;
     if (is(pc_keys::right)) return WatchKey::step;
     if (is(pc_keys::home)) return WatchKey::restart;
-    if (is(pc_keys::esc)) return WatchKey::leave;
+    if (key.character == pc_keys::esc.character) return WatchKey::leave;
     return WatchKey::none;
 }
 
