@@ -128,8 +128,7 @@ void watch_start(const Settings& given, uint64_t host_us) {
     const ScriptHeader& header = watch.replay.header;
     watch.on = true;
     settings = given;
-    pc_start(header.machine_given ? header.equipment : default_equipment,
-             header.machine_given ? header.hundredths : 0);
+    pc_start(header.machine_given ? header.equipment : default_equipment, header.machine_given ? header.hundredths : 0);
     // A replay that brings no score file finds none: the player's is never read nor written.
     memory_files_forget();
     memory_file_give("highscor.dat", header.scores_given && header.scores_found, header.scores);

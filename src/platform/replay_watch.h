@@ -24,7 +24,7 @@ constexpr int watch_normal_speed = 2;  // x1
 constexpr uint64_t watch_step_us = 1000000;
 
 struct WatchClock {
-    uint64_t fast_until_us = 0;  // machine time runs at once up to here
+    uint64_t fast_until_us = 0;   // machine time runs at once up to here
     uint64_t fast_offset_us = 0;  // meanwhile the clock is machine time and this
     int speed = watch_normal_speed;
     bool paused = false;

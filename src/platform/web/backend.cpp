@@ -49,8 +49,9 @@ struct Page {
     bool pads_chosen;    // the player turned the pads on or off, not kept yet
     bool ended;          // the program has ended, its last screen stays
     bool restart_asked;  // and the player asked for it again
-    bool watch_asked;    // a replay was given to watch: the program starts again to watch it
-    platform::WatchAction watch_action;  // asked for by a key while watching, not done yet
+    bool watch_asked;    // a replay was given to watch: the program starts again with it
+    // What a key asked of the replay watched, not done yet.
+    platform::WatchAction watch_action;
 
     // A script the page plays instead of the player, as the headless runner would.
     std::istringstream script_text;

@@ -216,8 +216,8 @@ bool view_open() {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (platform::setting(platform::settings, platform::SettingName::fullscreen))
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    view.window =
-        SDL_CreateWindow(game_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+    view.window = SDL_CreateWindow(game_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, flags);
     if (!view.window) {
         platform::report_problem((std::string("cannot open a window: ") + SDL_GetError()).c_str());
         return false;
