@@ -6,13 +6,15 @@
 source "$(dirname "$0")/lib.sh" "$@"
 start_x
 
-echo "a session recorded: a game with moves and a drop, left paused"
+echo "a session recorded: a game with moves, a screenshot and a drop, left paused"
 start_game --record session.txt
 wait_window
 for _ in 1 2 3; do sleep 0.8; keys space; done
 sleep 1.5
 keys n
 sleep 1.5
+# The replay's screenshot was the session's: watching takes none.
+screenshot
 keys Left Left Up Right Down Down Down Up Down Down Down Down Down Down Down Down Down Down Down Down
 sleep 1
 keys p
@@ -21,6 +23,7 @@ sleep 0.8
 wait_game 50
 [ "$GAME_STATUS" = 0 ] || fail "closing the window ended tarvel2 with $GAME_STATUS: $(cat game.err)"
 grep -q '^begin$' session.txt || fail "the session has no game: $(cat session.txt)"
+grep -q '^dump tarvel2-shot-001$' session.txt || fail "the session has no screenshot: $(cat session.txt)"
 
 echo "the replay's last picture, headless"
 mkdir replay && cp -r data replay/

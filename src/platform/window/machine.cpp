@@ -14,6 +14,7 @@
 #include "platform/pc.h"
 #include "platform/replay_shelf.h"
 #include "platform/replay_watch.h"
+#include "platform/script_player.h"
 #include "platform/session_recorder.h"
 #include "platform/text_console.h"
 #include "platform/window/events.h"
@@ -181,6 +182,11 @@ void delivered(const platform::Arrival& arrival) {
             machine.typed.push_back({arrival.received_us, session.stats ? monotonic_us() : 0});
             break;
         case platform::ArrivalKind::request: {
+            // A watched replay's own screenshots were taken when it was played.
+            if (arrival.request != screenshot_request) {
+                platform::script_player_dump_name(arrival.request);
+                break;
+            }
             std::string name = write_screenshot();
             if (!name.empty()) platform::recorder_dump(arrival.time_us, name);
             break;
