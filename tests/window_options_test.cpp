@@ -25,6 +25,7 @@ struct OptionsCase {
     bool settings_of_1998 = false;
     std::string record_path = "";
     bool no_wait = false;
+    std::string play_path = "";
 };
 
 TEST(WindowOptions, TheWindowsOptionsAreRead) {
@@ -41,6 +42,8 @@ TEST(WindowOptions, TheWindowsOptionsAreRead) {
         {{"--1998"}, OptionsOutcome::run, "", true},
         {{"--set", "keys=mended", "--1998", "--set", "escape=menu"}, OptionsOutcome::run, "keys=mended escape=menu",
          true},
+        {{"--play", "game.replay", "--set", "escape=menu"}, OptionsOutcome::run, "escape=menu", false, "", false,
+         "game.replay"},
         {{"--scale", "2", "--help"}, OptionsOutcome::help, ""},
         {{"--version"}, OptionsOutcome::version, ""},
     };
@@ -55,6 +58,7 @@ TEST(WindowOptions, TheWindowsOptionsAreRead) {
         EXPECT_EQ(parsed.options.settings_of_1998, c.settings_of_1998);
         EXPECT_EQ(parsed.options.record_path, c.record_path);
         EXPECT_EQ(parsed.options.no_wait, c.no_wait);
+        EXPECT_EQ(parsed.options.play_path, c.play_path);
     }
 }
 
@@ -67,6 +71,11 @@ TEST(WindowOptions, WrongOptionsAreRefusedWithTheReason) {
         {{"--scale", "-1"}, OptionsOutcome::error, "--scale takes a whole number from 1 to 16"},
         {{"--record"}, OptionsOutcome::error, "--record takes a file name"},
         {{"--record", ""}, OptionsOutcome::error, "--record takes a file name"},
+        {{"--play"}, OptionsOutcome::error, "--play takes a replay's file name"},
+        {{"--play", ""}, OptionsOutcome::error, "--play takes a replay's file name"},
+        // Watching a replay records nothing, in either order.
+        {{"--play", "a.replay", "--record", "b.txt"}, OptionsOutcome::error, "--play records nothing: no --record"},
+        {{"--record", "b.txt", "--play", "a.replay"}, OptionsOutcome::error, "--play records nothing: no --record"},
         {{"--set"}, OptionsOutcome::error, "--set takes NAME=VALUE"},
         {{"--set", "fullscreen"}, OptionsOutcome::error, "--set: a setting is given as NAME=VALUE, not 'fullscreen'"},
         {{"--set", "size=3"}, OptionsOutcome::error, "--set: there is no setting 'size'"},

@@ -146,7 +146,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  web_page_open__deps: ['$TarvelPage'],
+  web_page_open__deps: ['$TarvelPage', '$stringToNewUTF8', 'free'],
   web_page_open: function() {
     var P = TarvelPage;
     P.machine = document.getElementById('machine');
@@ -177,6 +177,15 @@ mergeInto(LibraryManager.library, {
     P.watchPixelRatio();
     P.setMode('text');
     P.layout();
+    // A replay's text (what its file holds) to watch: the program starts again with it at once.
+    // False, with the page told why, for a text that is not a replay.
+    window.TarvelWatchReplay = function(text) {
+      var utf8 = stringToNewUTF8(String(text));
+      var watched = Module['_web_watch_replay'](utf8) === 1;
+      _free(utf8);
+      P.wakeGame();
+      return watched;
+    };
   },
 
   web_page_show_frame__deps: ['$TarvelPage'],
@@ -249,6 +258,14 @@ mergeInto(LibraryManager.library, {
     P.animationFrame();
     window.TarvelDumps = window.TarvelDumps || {};
     window.TarvelDumps[UTF8ToString(name)] = { mode: P.mode, text: P.text.textContent, picture: P.canvas.toDataURL() };
+  },
+
+  // The page's title tells a replay watched, and how; the page's own title comes back after.
+  web_page_watching: function(words) {
+    var text = UTF8ToString(words);
+    if (text) document.body.dataset.replay = text;
+    else delete document.body.dataset.replay;
+    document.title = text ? 'Tarvel 2 - ' + text : 'Tarvel 2';
   },
 
   // An ended program's page hides the game's controls and says how to start it again.

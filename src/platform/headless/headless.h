@@ -8,6 +8,7 @@
 
 #include "platform/session_script.h"
 #include "platform/platform.h"
+#include "platform/replay_file.h"
 #include "platform/settings.h"
 
 namespace headless {
@@ -46,7 +47,7 @@ int run(const Options& options, std::istream& script);
 constexpr int status_not_as_recorded = 1;
 constexpr int status_not_a_replay = 2;
 // The largest replay that is read.
-constexpr size_t largest_replay = 64 * 1024 * 1024;
+constexpr size_t largest_replay = platform::largest_replay;
 
 // Plays the replay in this file, writing nothing, and prints for each game its score and level
 // and whether they are as recorded. Returns 0 when every game is, 1 when one is not, 2 for a

@@ -2,9 +2,7 @@
 // time moves only by the program's own polls and delays; the script's events arrive at the
 // times it gives, so that a run with the same script is the same run on every machine.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/script_player.h"
 #include "platform/shown_frame.h"
 #include "platform/png_file.h"
+#include "platform/replay_file.h"
 #include "platform/text_console.h"
 #include "shell/program.h"
 
@@ -137,25 +136,6 @@ std::string game_words(const GameEnd& game) {
     return std::to_string(game.score) + " points at level " + std::to_string(game.level);
 }
 
-bool read_replay(const std::string& path, std::string& text, std::string& why) {
-    std::FILE* file = platform::open_regular_file(path.c_str());
-    if (!file) {
-        why = errno == EINVAL   ? "is not a file (a pipe or a device?)"
-              : errno == EISDIR ? "is a directory"
-                                : std::string("cannot be read: ") + std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= largest_replay)
-        text.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) why = "cannot be read";
-    if (text.size() > largest_replay) why = "is larger than any replay (" + std::to_string(largest_replay) + " bytes)";
-    return why.empty();
-}
-
 bool write_text_file(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
@@ -193,7 +173,7 @@ int verify(const Options& options, const std::string& path) {
     std::string text, why;
     platform::Script script;
     platform::ScriptHeader header;
-    if (read_replay(path, text, why)) platform::parse_script(text, script, header, why);
+    if (platform::read_replay_file(path, text, why)) platform::parse_script(text, script, header, why);
     if (why.empty() && header.version == 0) why = "is not a replay: its first line is not tarvel2-replay";
     if (why.empty() && (script.events.empty() || script.events.back().kind != platform::ScriptEventKind::game_ends))
         why = "is cut: its last game has no end";

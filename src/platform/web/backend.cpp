@@ -23,6 +23,7 @@
 #include "platform/pad_keys.h"
 #include "platform/pc.h"
 #include "platform/pointer_position.h"
+#include "platform/replay_watch.h"
 #include "platform/script_player.h"
 #include "platform/session_recorder.h"
 #include "platform/settings.h"
@@ -51,6 +52,9 @@ struct Page {
     bool ended;          // the program has ended, its last screen stays
     bool restart_asked;  // and the player asked for it again
     bool recording;      // the session is written down: the player's, from its start
+    bool watch_asked;    // a replay was given to watch: the program starts again with it
+    // What a key asked of the replay watched, not done yet.
+    platform::WatchAction watch_action;
 
     // A script the page plays instead of the player, as the headless runner would.
     std::istringstream script_text;
@@ -64,7 +68,22 @@ struct Page {
 
 Page page;
 
+using platform::watch;
+
+// Thrown from the poll or the wait the program is in when it must start again: to watch the
+// replay given, to watch it again from its start, or to leave it for the player's own game.
+struct StartAgain {};
+
 uint64_t host_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
+
+// The page says how the replay is watched, when it changed.
+void show_watching() {
+    static std::string shown;
+    std::string words = watch.on ? "Rediffusion " + platform::watch_words(watch.clock) : "";
+    if (words == shown) return;
+    shown = words;
+    web_page_watching(words.c_str());
+}
 
 // Hands the page what changed of the picture; true when the game's picture changed, not only
 // the cursor's blink.
@@ -105,6 +124,14 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     platform::Key key{};
     web::KeyUse use = web::key_for_event(*event, key);
     if (use == web::KeyUse::none) return EM_FALSE;
+    // While a replay is watched the player's keys are the watcher's: only the replay's reach the game.
+    if (watch.on) {
+        platform::WatchAction action =
+            platform::watch_key(watch.clock, platform::watch_key_for(key), host_us(), pc.now_us);
+        if (action != platform::WatchAction::none) page.watch_action = action;
+        show_watching();
+        return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
+    }
     // Once the program has ended, a key starts it again, as on a PC restarted; a key held down
     // since before does not.
     if (page.ended)
@@ -117,7 +144,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
 // The pointer's place on the picture, through the rule every host shares. The browser gives a
 // tap's move, press and release at once, while the game sleeps.
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
-    if (scripted()) return EM_FALSE;
+    if (scripted() || watch.on) return EM_FALSE;
     // So does a press of a button, or a tap, once it has ended.
     if (page.ended) {
         page.restart_asked = page.restart_asked || type == EMSCRIPTEN_EVENT_MOUSEDOWN;
@@ -137,7 +164,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
 platform::Pads pads;
 
 int type_pad_keys(const std::vector<platform::Key>& keys) {
-    if (scripted()) return 0;
+    if (scripted() || watch.on) return 0;
     for (platform::Key key : keys) platform::arrive_key(key);
     return static_cast<int>(keys.size());
 }
@@ -196,16 +223,45 @@ void start_machine(bool first) {
     page.last_yield_ms = emscripten_get_now();
 }
 
-// Runs the program from its start to its end; its exit status.
-int run_program() {
+// The replay given, watched from its start on a fresh machine: the page's default settings
+// under the replay's own, the player's kept ones left as they are.
+void start_watching() {
+    reset_program_state();
+    pads = {};
+    page.last_mouse = {};
+    web_page_show_pointer(0);
+    platform::watch_start(platform::default_settings(), host_us());
+    show_watching();
+    page.last_yield_ms = emscripten_get_now();
+}
+
+// Runs the program from its start to its end; its exit status, or none when it must start again.
+std::optional<int> run_program() {
     int status = 0;
     try {
         status = game_main();
     } catch (const platform::ProgramExit& exit) {
         status = exit.status;
+    } catch (const StartAgain&) {
+        std::fflush(stdout);
+        return std::nullopt;
     }
     std::fflush(stdout);
     return status;
+}
+
+// The watched program's end: its last picture stays, as the end, until Home watches the
+// replay again or Esc leaves it. True for Home.
+bool watch_the_end() {
+    platform::watch_finish(watch.clock, host_us(), pc.now_us);
+    show_watching();
+    while (page.watch_action == platform::WatchAction::none && !page.watch_asked) {
+        yield(1000);
+        show_frame();
+    }
+    bool again = page.watch_action == platform::WatchAction::restart;
+    page.watch_action = platform::WatchAction::none;
+    return again;
 }
 
 // The program's last screen stays, its cursor blinking, until the player asks for the program
@@ -217,7 +273,7 @@ void wait_for_restart(int status) {
     page.restart_asked = false;
     show_frame();
     web_page_end(status);
-    while (!page.restart_asked) {
+    while (!page.restart_asked && !page.watch_asked) {
         yield(1000);
         show_frame();
     }
@@ -247,6 +303,21 @@ EMSCRIPTEN_KEEPALIVE int web_pad_repeats() {
     return type_pad_keys(keys);
 }
 
+// The page restarts the program to watch the replay in this text (its file's, UTF-8), with
+// the watcher's keys; 1 when it is a replay, 0 (and the page told why) when it is not. The
+// program the page runs meanwhile, the player's or a replay watched, stops where it is.
+EMSCRIPTEN_KEEPALIVE int web_watch_replay(const char* text) {
+    std::string why;
+    platform::Replay replay;
+    if (!text || !platform::read_replay(text, replay, why)) {
+        backend::report_problem(("ce fichier n'est pas une rediffusion : " + why).c_str());
+        return 0;
+    }
+    watch.replay = std::move(replay);
+    page.watch_asked = true;
+    return 1;
+}
+
 // In how many whole milliseconds the next repeat is due; -1 when nothing repeats.
 EMSCRIPTEN_KEEPALIVE int web_pad_next_repeat_ms() {
     uint64_t due = platform::pad_next_repeat_us(pads.keys);
@@ -270,25 +341,60 @@ EMSCRIPTEN_KEEPALIVE void web_visibility_changed(int hidden) { page.hidden = hid
 
 // The page never ends on a dead screen: a key or a press there starts the program again from
 // its start, as a PC restarted; the kept files stay.
+// A replay given to watch takes the program's place at once, and Esc leaves it for the
+// program again, from its start.
 int main() {
     open_page();
     web::open_files();
     for (bool first = true;; first = false) {
-        start_machine(first);
-        wait_for_restart(run_program());
+        bool watching = page.watch_asked || page.watch_action == platform::WatchAction::restart;
+        page.watch_asked = false;
+        page.watch_action = platform::WatchAction::none;
+        if (watching) {
+            page.script = {};
+            page.script_reader.reset();
+            start_watching();
+        } else {
+            platform::watch_stop();
+            show_watching();
+            start_machine(first);
+        }
+        std::optional<int> status = run_program();
+        if (watch.on && status) {
+            if (watch_the_end()) page.watch_action = platform::WatchAction::restart;
+            continue;
+        }
+        if (!status) continue;
+        wait_for_restart(*status);
     }
 }
 
 namespace host {
 
-uint64_t clock_us() { return host_us(); }
+// While a replay is watched, the loop's clock is the watch clock.
+uint64_t clock_us() { return watch.on ? platform::watch_clock_us(watch.clock, host_us(), pc.now_us) : host_us(); }
 
-bool show() { return show_frame(); }
+// Nothing shows while a watched replay runs at once.
+bool show() {
+    if (watch.on) {
+        show_watching();
+        if (platform::watch_fast(watch.clock, pc.now_us)) return false;
+    }
+    return show_frame();
+}
 
 void sleep(uint64_t length_us, bool still) {
     // A frame while the picture changes, machine time's lead while it stands still; input ends
-    // the sleep at once.
+    // the sleep at once. A watched replay's sleeps are on its clock, and none while it runs at
+    // once, though the browser still has the page as often as while the game runs on.
     uint64_t length = std::min(length_us, still ? platform::pace_still_lead_us : platform::pace_lead_us);
+    if (watch.on) {
+        length = platform::watch_host_sleep_us(watch.clock, length, pc.now_us);
+        if (length == 0) {
+            if (time_to_look()) look();
+            return;
+        }
+    }
     yield(std::max<uint64_t>((length + 999) / 1000, 1));
 }
 
@@ -296,10 +402,12 @@ bool time_to_look() { return emscripten_get_now() - page.last_yield_ms > longest
 
 void look() { yield(0); }
 
-bool ending() { return false; }
+// A replay to watch, or the watcher's Home or Esc, starts the program again.
+bool ending() { return page.watch_asked || page.watch_action != platform::WatchAction::none; }
 
 // A bad line of a script ends its play there; the page goes on as the player's.
 void check_way_out() {
+    if (ending()) throw StartAgain{};
     const platform::ScriptPlayer& script = page.script;
     if (!script.bad_line_us || pc.now_us < *script.bad_line_us) return;
     backend::report_problem(("the script stops at its " + script.bad_line_why).c_str());
@@ -315,13 +423,17 @@ void delivered(const platform::Arrival& arrival) {
 
 void arrivals_wanted() {
     if (scripted()) platform::script_player_give(page.script);
+    if (watch.on) platform::watch_arrivals_wanted();
 }
 
-void waiting_for_key() {}
+void waiting_for_key() {
+    if (watch.on) platform::watch_waiting(host_us());
+}
 
 // Every game of a session written down is kept as a replay, as the window keeps it.
+// A game watched was kept when it was played.
 void game_ended(uint32_t score, int, const std::string& name) {
-    if (page.recording) web::keep_replay(score, name);
+    if (page.recording && !watch.on) web::keep_replay(score, name);
 }
 
 std::vector<platform::ReplayLine> replays() { return {}; }
@@ -342,8 +454,9 @@ bool has_setting(platform::SettingName name) {
 }
 
 // The pads are the one setting the page itself puts into effect; the others are the loop's
-// and the game's.
+// and the game's. A replay watched keeps none of its settings.
 void setting_changed(platform::SettingName name, bool by_player) {
+    if (watch.on) return;
     if (name == platform::SettingName::gamepads) web_page_gamepads(pads_on(), by_player);
     if (by_player) web::keep_setting(name);
 }

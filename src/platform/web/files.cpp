@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_files.h"
 #include "platform/platform.h"
 
 extern "C" {
@@ -171,7 +172,11 @@ bool read_kept_file(const char* name, std::vector<char>& contents, bool& found) 
 
 namespace platform {
 
+// A replay watched brings its own score file, kept in memory: the player's is neither read nor
+// written meanwhile.
 std::FILE* open_regular_file(const char* name) {
+    std::FILE* given = nullptr;
+    if (memory_file_open(name, given)) return given;
     std::FILE* file = std::fopen(name, "rb");
     struct stat status;
     if (!file || (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))) return file;
@@ -181,6 +186,12 @@ std::FILE* open_regular_file(const char* name) {
 }
 
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
+    bool ok = false;
+    auto change_bytes = [&](std::string& contents, bool found) {
+        contents.resize(size, 0);
+        change(reinterpret_cast<uint8_t*>(contents.data()), found);
+    };
+    if (memory_file_update(name, size, false, change_bytes, ok)) return ok;
     return web::update_kept_file(name, [&](std::vector<char>& contents, bool found) {
         contents.resize(size, 0);
         change(reinterpret_cast<uint8_t*>(contents.data()), found);

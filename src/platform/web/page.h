@@ -29,6 +29,9 @@ void web_page_wait(int ms);
 void web_page_end(int status);
 // The program starts again from its start: the page takes the game's keys again.
 void web_page_restart();
+// How a replay is watched ("Rediffusion x4", "Rediffusion (pause)", "Rediffusion (fin)"), in the
+// page's title; empty once the player's own program runs again.
+void web_page_watching(const char* utf8);
 // The script the page is given to play, with its machine's hundredths and equipment word;
 // nullptr when there is none. The caller frees it.
 char* web_page_script(int* hundredths, int* equipment);

@@ -8,9 +8,11 @@
 #include "platform/host_loop.h"
 #include "platform/host_keys.h"
 #include "platform/pointer_position.h"
+#include "platform/replay_watch.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/key_translation.h"
+#include "platform/window/machine.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/view.h"
 #include "platform/window/window_settings.h"
@@ -38,7 +40,17 @@ struct Events {
 
 Events events;
 
+// While a replay is watched the player's keys are the watcher's, and the mouse and the pads
+// reach nothing: only the replay's input reaches the game.
+void give_key(platform::Key key) {
+    if (platform::watch.on)
+        machine_watch_key(key);
+    else
+        platform::arrive_key(key);
+}
+
 void mouse_moved(int window_x, int window_y) {
+    if (platform::watch.on) return;
     const Rect& picture = view_picture();
     platform::MouseState state = events.mouse_sent;
     state.buttons = events.buttons_held;
@@ -57,14 +69,15 @@ void pad_event(const SDL_Event& event) {
     if (!gamepad_event(event, events.last_pump_us, sent)) return;
     for (platform::Key key : sent) {
         ++events.presses;
-        platform::arrive_key(key);
+        if (!platform::watch.on) platform::arrive_key(key);
     }
 }
 
 void pad_repeats() {
     std::vector<platform::Key> sent;
     gamepad_repeats(events.last_look_us, sent);
-    for (platform::Key key : sent) platform::arrive_key(key);
+    if (!platform::watch.on)
+        for (platform::Key key : sent) platform::arrive_key(key);
 }
 
 void handle(const SDL_Event& event) {
@@ -91,11 +104,11 @@ void handle(const SDL_Event& event) {
                 window_fullscreen_toggled();
             }
             if (press.action == WindowAction::screenshot) platform::arrive_request(screenshot_request);
-            if (press.gives_key) platform::arrive_key(press.key);
+            if (press.gives_key) give_key(press.key);
             break;
         }
         case SDL_TEXTINPUT:
-            for (platform::Key key : host_keys::keys_for_text(event.text.text)) platform::arrive_key(key);
+            for (platform::Key key : host_keys::keys_for_text(event.text.text)) give_key(key);
             break;
         case SDL_MOUSEMOTION: mouse_moved(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:

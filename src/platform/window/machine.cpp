@@ -14,6 +14,8 @@
 #include "platform/pace.h"
 #include "platform/pc.h"
 #include "platform/replay_shelf.h"
+#include "platform/replay_watch.h"
+#include "platform/script_player.h"
 #include "platform/session_recorder.h"
 #include "platform/text_console.h"
 #include "platform/window/events.h"
@@ -27,6 +29,7 @@
 #include "platform/window/view.h"
 #include "platform/window/window_settings.h"
 #include "scores/high_score_file.h"
+#include "shell/program.h"
 
 namespace window {
 
@@ -50,6 +53,7 @@ struct Machine {
     std::deque<Typed> typed;
     bool close_thrown = false;
     bool ended_by_signal = false;
+    platform::WatchAction watch_action = platform::WatchAction::none;  // asked for by a key, not done yet
 };
 
 Machine machine;
@@ -76,16 +80,58 @@ bool ended_by_signal() { return machine.ended_by_signal; }
 
 void take_window_requests() { platform::drop_arrivals(); }
 
+using platform::watch;
+
+void show_watching() { view_show_watching(platform::watch_words(watch.clock)); }
+
+void machine_watch_start(const platform::Settings& settings) {
+    reset_program_state();
+    machine.typed.clear();
+    machine.watch_action = platform::WatchAction::none;
+    platform::watch_start(settings, monotonic_us());
+    view_mode_entered();
+    show_watching();
+}
+
+void machine_watch_key(platform::Key key) {
+    platform::WatchAction action =
+        platform::watch_key(watch.clock, platform::watch_key_for(key), monotonic_us(), pc.now_us);
+    if (action != platform::WatchAction::none) machine.watch_action = action;
+    show_watching();
+}
+
+bool machine_watch_the_end() {
+    platform::watch_finish(watch.clock, monotonic_us(), pc.now_us);
+    show_watching();
+    while (machine.watch_action == platform::WatchAction::none && !window_closed() && !signal_received()) {
+        view_present_if_changed();
+        timespec wait = {0, static_cast<long>(view_until_present_due(100000) * 1000)};
+        take_window_news(&wait);
+        take_window_requests();
+    }
+    bool again = machine.watch_action == platform::WatchAction::restart;
+    machine.watch_action = platform::WatchAction::none;
+    return again;
+}
+
 }  // namespace window
 
 namespace host {
 
 using namespace window;
 
-uint64_t clock_us() { return monotonic_us(); }
+// While a replay is watched, the loop's clock is the watch clock.
+uint64_t clock_us() {
+    if (watch.on) return platform::watch_clock_us(watch.clock, monotonic_us(), pc.now_us);
+    return monotonic_us();
+}
 
-// What the game drew goes to the window and the terminal.
+// What the game drew goes to the window and the terminal; nothing while a replay runs at once.
 bool show() {
+    if (watch.on) {
+        show_watching();
+        if (platform::watch_fast(watch.clock, pc.now_us)) return false;
+    }
     bool changed = view_present_if_changed();
     terminal_mirror_console();
     return changed;
@@ -96,7 +142,17 @@ bool show() {
 void sleep(uint64_t length_us, bool still) {
     // A pad's buttons do not come over the X connection, so they do not end a sleep.
     uint64_t longest = still && !gamepads_open() ? platform::pace_still_lead_us : platform::pace_lead_us;
-    timespec pause = {0, static_cast<long>(view_until_present_due(std::min(length_us, longest)) * 1000)};
+    uint64_t length = std::min(length_us, longest);
+    // A watched replay's sleeps are on its clock; while it runs at once, none, but the window
+    // is looked at as often as while the game runs without sleeping.
+    if (watch.on) {
+        length = platform::watch_host_sleep_us(watch.clock, length, pc.now_us);
+        if (length == 0) {
+            if (time_to_look()) look();
+            return;
+        }
+    }
+    timespec pause = {0, static_cast<long>(view_until_present_due(length) * 1000)};
     take_window_news(&pause);
 }
 
@@ -105,7 +161,9 @@ bool time_to_look() { return monotonic_us() - last_look_us() >= slice_us; }
 
 void look() { take_window_news(nullptr); }
 
-bool ending() { return signal_received() != 0 || window_closed(); }
+bool ending() {
+    return signal_received() != 0 || window_closed() || machine.watch_action != platform::WatchAction::none;
+}
 
 // A closed window or a signal ends the program from the poll or the wait it is in.
 void check_way_out() {
@@ -114,11 +172,16 @@ void check_way_out() {
         machine.ended_by_signal = true;
         throw platform::ProgramExit{128 + number};
     }
+    if (window_closed() && watch.on) throw WatchLeave{};
     if (window_closed() && !machine.close_thrown) {
         machine.close_thrown = true;
         platform::recorder_note_end(pc.now_us, "the window was closed here");
         throw platform::CloseRequested{};
     }
+    platform::WatchAction action = machine.watch_action;
+    machine.watch_action = platform::WatchAction::none;
+    if (action == platform::WatchAction::restart) throw WatchRestart{};
+    if (action == platform::WatchAction::leave) throw WatchLeave{};
 }
 
 void delivered(const platform::Arrival& arrival) {
@@ -127,6 +190,11 @@ void delivered(const platform::Arrival& arrival) {
             machine.typed.push_back({arrival.received_us, session.stats ? monotonic_us() : 0});
             break;
         case platform::ArrivalKind::request: {
+            // A watched replay's own screenshots were taken when it was played.
+            if (arrival.request != screenshot_request) {
+                platform::script_player_dump_name(arrival.request);
+                break;
+            }
             std::string name = write_screenshot();
             if (!name.empty()) platform::recorder_dump(arrival.time_us, name);
             break;
@@ -135,12 +203,18 @@ void delivered(const platform::Arrival& arrival) {
     }
 }
 
-void arrivals_wanted() {}
+void arrivals_wanted() {
+    if (watch.on) platform::watch_arrivals_wanted();
+}
 
-void waiting_for_key() {}
+void waiting_for_key() {
+    if (watch.on) platform::watch_waiting(monotonic_us());
+}
 
-// Every game is kept as a replay, and the replays of the table's entries stay.
+// Every game is kept as a replay, and the replays of the table's entries stay; a game watched
+// was kept when it was played.
 void game_ended(uint32_t score, int, const std::string& name) {
+    if (watch.on) return;
     platform::shelve_replay(platform::recorder_text(), score, name, table_entries());
 }
 

@@ -6,7 +6,7 @@ namespace window {
 
 const char usage_text[] =
     "usage: tarvel2 [--set NAME=VALUE]... [--1998] [--fullscreen] [--scale N] [--square-pixels] [--no-wait]\n"
-    "               [--record FILE]\n"
+    "               [--record FILE | --play FILE]\n"
     "Plays Tarvel 2 in a window; the game reads data/ and highscor.dat in the current directory, and\n"
     "its settings from $XDG_CONFIG_HOME/tarvel2/settings.ini (or ~/.config/tarvel2/settings.ini).\n"
     "  --set NAME=VALUE  a setting for this run only, over the file's (any number of them):\n"
@@ -18,6 +18,9 @@ const char usage_text[] =
     "  --square-pixels   show 320x200 without stretching it to the monitor's 4:3: --set square_pixels=yes\n"
     "  --no-wait         close the window as soon as the game ends, without keeping its last text screen\n"
     "  --record FILE     write the session to FILE as a tarvel2-headless script\n"
+    "  --play FILE       watch the replay in FILE (one of replays/, or one --record wrote), writing\n"
+    "                    nothing: Space pauses, + and - change the speed (x1/4 to x16), the right\n"
+    "                    arrow steps a second while paused, Home starts it again, Esc ends it\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "F12 saves a screenshot of the game's screen in the current directory. Game pads play too.\n";
@@ -73,10 +76,15 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
         } else if (argument == "--record") {
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) return fail("--record takes a file name");
             parsed.options.record_path = arguments[++i];
+        } else if (argument == "--play") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) return fail("--play takes a replay's file name");
+            parsed.options.play_path = arguments[++i];
         } else {
             return fail("unknown option " + argument);
         }
     }
+    if (!parsed.options.play_path.empty() && !parsed.options.record_path.empty())
+        return fail("--play records nothing: no --record");
     return parsed;
 }
 

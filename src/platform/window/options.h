@@ -22,6 +22,8 @@ struct Options {
     std::vector<SettingAssignment> settings;
     bool no_wait = false;     // the last text screen is not kept until a key
     std::string record_path;  // where the session goes as a replay script; empty: nowhere
+    // --play: the replay watched instead of a game played; the player's files are left alone.
+    std::string play_path;
 };
 
 // Does the command line give this setting?

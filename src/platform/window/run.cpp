@@ -10,8 +10,11 @@
 #include <exception>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
+#include "platform/replay_file.h"
+#include "platform/replay_watch.h"
 #include "platform/session_recorder.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepad.h"
@@ -97,10 +100,22 @@ bool close_everything() {
     return recorded;
 }
 
+// The replay that --play watches, read as tarvel2-headless --verify reads one; false, with
+// the player told why, for a file that is none.
+bool read_watched_replay(const std::string& path) {
+    std::string text, why;
+    if (platform::read_replay_file(path, text, why)) platform::read_replay(text, platform::watch.replay, why);
+    if (why.empty()) return true;
+    platform::report_problem((path + " " + why).c_str());
+    return false;
+}
+
 }  // namespace
 
 int run(const Options& options) {
     session.options = options;
+    bool watching = !options.play_path.empty();
+    if (watching && !read_watched_replay(options.play_path)) return 2;
     window_settings_start(options);
     session.stats = std::getenv("TARVEL2_STATS") != nullptr;
     if (session.stats) stats_start(process_start_us());
@@ -132,8 +147,8 @@ int run(const Options& options) {
     platform::pc_start(host_equipment_word(text_mode), wall_clock_hundredths());
 
     int status = 0;
-    // Every session is written down, for the replays of its games.
-    platform::recorder_start_session();
+    // Every session is written down, for the replays of its games; a replay watched is not.
+    if (!watching) platform::recorder_start_session();
     if (!options.record_path.empty() && !platform::recorder_open(options.record_path, why)) {
         platform::report_problem(why.c_str());
         close_everything();
@@ -146,20 +161,36 @@ int run(const Options& options) {
     }
     XSetIOErrorHandler(on_x_connection_lost);
     machine_start();
+    // A replay starts again with the settings it began with, under its own.
+    const platform::Settings watch_settings = platform::settings;
     std::string failure;
     bool ended_by_game = false;
-    try {
-        status = game_main();
-        ended_by_game = true;
-    } catch (const platform::ProgramExit& exit) {
-        status = exit.status;
-        ended_by_game = !ended_by_signal();
-    } catch (const platform::CloseRequested&) {
-        status = 0;
-    } catch (const std::exception& error) {
-        failure = error.what();
-        status = 1;
+    for (bool again = true; again;) {
+        again = false;
+        try {
+            if (watching) machine_watch_start(watch_settings);
+            status = game_main();
+            ended_by_game = !watching;
+            // The program ended within the replay: its last picture stays as the end.
+            if (watching) {
+                again = machine_watch_the_end();
+                host::check_way_out();
+            }
+        } catch (const WatchRestart&) {
+            again = true;
+        } catch (const WatchLeave&) {
+            status = 0;
+        } catch (const platform::ProgramExit& exit) {
+            status = exit.status;
+            ended_by_game = !ended_by_signal() && !watching;
+        } catch (const platform::CloseRequested&) {
+            status = 0;
+        } catch (const std::exception& error) {
+            failure = error.what();
+            status = 1;
+        }
     }
+    if (watching) platform::watch_stop();
     if (ended_by_game && !options.no_wait) {
         terminal_mirror_console();
         keep_last_screen();

@@ -5,8 +5,9 @@
 
 namespace window {
 
-// The loop's request (host_loop.h) for a screenshot, which F12 makes.
-constexpr int screenshot_request = 1;
+// The loop's request (host_loop.h) for a screenshot, which F12 makes; a script's dumps are
+// requests numbered from 0 (script_player.h), which a replay watched may bring.
+constexpr int screenshot_request = -1;
 
 // The name written, without ".png"; empty when none could be written (the player is told).
 std::string write_screenshot();

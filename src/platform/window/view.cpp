@@ -68,9 +68,15 @@ struct View {
     bool paused = false;         // the PC is frozen while the player is away
     Size given = {0, 0};         // the size the settings gave the window
     Size windowed = {0, 0};      // its size as the X server last had it out of the full screen
+    std::string watching;        // how a replay is watched ("x4", "(pause)"); empty for a game
 };
 
 View view;
+
+// The game's name, or what the window watches.
+std::string game_title() { return view.watching.empty() ? title : std::string(title) + " - replay " + view.watching; }
+
+void show_title() { SDL_SetWindowTitle(view.window, view.paused ? paused_title : game_title().c_str()); }
 
 bool square_pixels() { return platform::setting(platform::settings, platform::SettingName::square_pixels) != 0; }
 
@@ -210,8 +216,8 @@ bool view_open() {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (platform::setting(platform::settings, platform::SettingName::fullscreen))
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    view.window =
-        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+    view.window = SDL_CreateWindow(game_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, flags);
     if (!view.window) {
         platform::report_problem((std::string("cannot open a window: ") + SDL_GetError()).c_str());
         return false;
@@ -284,14 +290,20 @@ void view_repaint_all() { view.repaint_all = true; }
 void view_show_paused(bool paused) {
     if (paused == view.paused || !view.window) return;
     view.paused = paused;
-    SDL_SetWindowTitle(view.window, paused ? paused_title : title);
+    show_title();
+}
+
+void view_show_watching(const std::string& words) {
+    if (words == view.watching) return;
+    view.watching = words;
+    if (view.window && !view.title_back_us) show_title();
 }
 
 void view_key_taken() { view.key_taken = true; }
 
 void view_screenshot_saved(const std::string& file_name) {
     if (!view.window) return;
-    SDL_SetWindowTitle(view.window, (std::string(title) + " - " + file_name + " saved").c_str());
+    SDL_SetWindowTitle(view.window, (game_title() + " - " + file_name + " saved").c_str());
     view.title_back_us = monotonic_us() + saved_title_us;
 }
 
@@ -311,7 +323,7 @@ bool view_present_if_changed() {
     if (!view.window) return false;
     uint64_t now = monotonic_us();
     if (view.title_back_us && now >= view.title_back_us) {
-        SDL_SetWindowTitle(view.window, view.paused ? paused_title : title);
+        show_title();
         view.title_back_us = 0;
     }
     if (!present_due(now)) return false;

@@ -13,7 +13,7 @@ namespace {
 
 using platform::SettingName;
 
-// With --1998 the file is neither read nor written.
+// With --1998, and while a replay is watched, the file is neither read nor written.
 bool file_used = false;
 
 int setting(SettingName name) { return platform::setting(platform::settings, name); }
@@ -25,11 +25,11 @@ void keep(const std::vector<SettingName>& names) {
 }  // namespace
 
 void window_settings_start(const Options& options) {
-    file_used = !options.settings_of_1998;
+    file_used = !options.settings_of_1998 && options.play_path.empty();
     if (file_used)
         platform::load_settings_file(platform::default_settings());
     else
-        platform::settings = platform::settings_of_1998();
+        platform::settings = options.settings_of_1998 ? platform::settings_of_1998() : platform::default_settings();
     for (const SettingAssignment& assignment : options.settings)
         platform::set_setting(platform::settings, assignment.name, assignment.value);
 }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# tarvel2 --play: a recorded session watched in the window. The run to the game goes at once,
+# + and - change the speed that the title tells, the end stays on the last picture, which is
+# the headless runner's at the replay's end, Home starts it again and Esc ends it at once; the
+# player's score file, settings and replays are left as they were, and nothing is recorded.
+source "$(dirname "$0")/lib.sh" "$@"
+start_x
+
+echo "a session recorded: a game with moves, a screenshot and a drop, left paused"
+start_game --record session.txt
+wait_window
+for _ in 1 2 3; do sleep 0.8; keys space; done
+sleep 1.5
+keys n
+sleep 1.5
+# The replay's screenshot was the session's: watching takes none.
+screenshot
+keys Left Left Up Right Down Down Down Up Down Down Down Down Down Down Down Down Down Down Down Down
+sleep 1
+keys p
+sleep 0.8
+"$CLOSE_WINDOW" "$WINDOW"
+wait_game 50
+[ "$GAME_STATUS" = 0 ] || fail "closing the window ended tarvel2 with $GAME_STATUS: $(cat game.err)"
+grep -q '^begin$' session.txt || fail "the session has no game: $(cat session.txt)"
+grep -q '^dump tarvel2-shot-001$' session.txt || fail "the session has no screenshot: $(cat session.txt)"
+
+echo "the replay's last picture, headless"
+mkdir replay && cp -r data replay/
+(cd replay && "$HEADLESS" --out . ../session.txt >out.txt 2>err.txt)
+status=$?
+# The replay ends on a program that waits for a key that never comes.
+[ "$status" = 125 ] || fail "the headless replay ended with $status: $(cat replay/err.txt)"
+
+# The player's files, which watching must leave alone: a score file and settings of the
+# player's own, which the replay must not take.
+printf 'not the replay%186s' '' >highscor.dat
+mkdir -p captures replays "$(dirname "$SETTINGS")" && echo kept >replays/an-earlier.replay
+printf '# the player'"'"'s\nscale = 2\n' >"$SETTINGS"
+before=$(sha256sum highscor.dat "$SETTINGS" replays/*; ls -A -I sampled.png -I expected.png)
+
+echo "files that are not replays: status 2 and no window"
+mkfifo pipe
+printf 'wait 100\nkey n\n' >script.txt
+for bad in data pipe script.txt missing.replay; do
+  timeout 10 "$TARVEL2" --play "$bad" >bad.out 2>bad.err
+  status=$?
+  [ "$status" = 2 ] || fail "--play $bad ended with $status"
+  grep -q "^tarvel2: $bad " bad.err || fail "--play $bad did not say why: $(cat bad.err)"
+done
+rm pipe script.txt bad.out bad.err
+
+echo "watching: at once to the game, then x1, and x4 after + +"
+start_game --play session.txt
+wait_window '^Tarvel 2 - replay'
+[ "$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry/ {print $2}')" = 960x720 ] ||
+  fail "the watching window took the player's settings file"
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x1" ] ||
+  fail "the title is '$(xdotool getwindowname "$WINDOW")', not x1"
+keys plus plus
+sleep 0.3
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x4" ] ||
+  fail "after + + the title is '$(xdotool getwindowname "$WINDOW")'"
+capture_window captures/x4.png
+keys minus
+sleep 0.2
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x2" ] || fail "- did not give x2"
+keys plus
+
+echo "the end: the last picture stays, the replay's own"
+for _ in $(seq 100); do
+  [ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay (fin)" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay (fin)" ] ||
+  fail "the end never came: the title is '$(xdotool getwindowname "$WINDOW")'"
+sleep 0.3
+capture_window captures/end.png
+picture_matches_shot captures/end.png 960x720+0+0 replay/final.png || fail "the end in the window is not the replay's last picture"
+keys space plus Right
+sleep 0.3
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay (fin)" ] || fail "the end did not stay"
+
+echo "Home: the replay again from its start, its game at once; Space pauses it"
+keys Home
+for _ in $(seq 50); do
+  [ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x1" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x1" ] || fail "Home did not start the replay again"
+keys space
+sleep 0.2
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay (pause)" ] || fail "Space did not pause"
+keys Right
+sleep 0.3
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay (pause)" ] || fail "a step did not stay paused"
+
+echo "Esc: watching ends at once, with status 0"
+keys Escape
+wait_game 50
+[ "$GAME_STATUS" = 0 ] || fail "Esc ended the watching with $GAME_STATUS: $(cat game.err)"
+after=$(sha256sum highscor.dat "$SETTINGS" replays/*; ls -A -I sampled.png -I expected.png)
+[ "$before" = "$after" ] || fail "watching changed the player's files: $(diff <(echo "$before") <(echo "$after"))"
+echo "ok"
