@@ -125,6 +125,17 @@ test('a game played by keys is kept, listed, downloaded, proved as recorded and 
   assert.match(verified.stdout, /^game 1: 0 points at level \d+, as recorded\n$/);
 
   assert.equal(differingPixels(await pngPixels(pauseDump(replay)), paused), 0, 'the pause as the page showed it');
+
+  // The setup screen lists it too, and Enter there watches it.
+  await press('x');
+  await until('the program again', () => page.evaluate(() => document.body.dataset.ended === undefined), 10000);
+  await page.waitForTimeout(1500);
+  await press('F10');
+  await press('End', 'ArrowUp', 'Enter');
+  await until('the replays\' page', async () => /Rediffusions[\s\S]*points/.test(await page.locator('#text').textContent()), 5000);
+  await press('Enter');
+  await until('the replay watched', async () => (await page.evaluate(() => document.title)).startsWith('Tarvel 2 - Rediffusion'), 10000);
+  await press('Escape');
 });
 
 // Whatever is opened, by the picker or dropped on the page: what is not a replay is said on the

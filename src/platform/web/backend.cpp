@@ -436,9 +436,10 @@ void game_ended(uint32_t score, int, const std::string& name) {
     if (page.recording && !watch.on) web::keep_replay(score, name);
 }
 
-std::vector<platform::ReplayLine> replays() { return {}; }
+std::vector<platform::ReplayLine> replays() { return web::replay_lines(); }
 
-void watch_replay(const std::string&) {}
+// The replay chosen on the setup screen is watched as one given to the page.
+void watch_replay(const std::string& file) { web_watch_replay(web::replay_text(file).c_str()); }
 
 bool away() { return page.hidden; }
 

@@ -1,5 +1,7 @@
 #include "platform/web/replays.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/replay_shelf.h"
@@ -17,6 +19,13 @@ namespace web {
 
 namespace {
 
+std::vector<platform::KeptEntry> table_entries() {
+    std::vector<platform::KeptEntry> table;
+    for (const HighScoreEntry& entry : high_scores)
+        table.push_back({entry.score, std::string(entry.name, HIGH_SCORE_NAME_SIZE)});
+    return table;
+}
+
 void show_list(const std::string& directory) {
     std::string lines;
     for (const std::string& file : platform::shelved_replays(directory)) {
@@ -32,9 +41,7 @@ void show_list(const std::string& directory) {
 
 // The replays of the table's entries stay, as the window's do.
 void keep_replay(uint32_t score, const std::string& name) {
-    std::vector<platform::KeptEntry> table;
-    for (const HighScoreEntry& entry : high_scores)
-        table.push_back({entry.score, std::string(entry.name, HIGH_SCORE_NAME_SIZE)});
+    std::vector<platform::KeptEntry> table = table_entries();
     update_kept_directory(platform::replay_directory, [&](const std::string& directory) {
         platform::shelve_replay(platform::recorder_text(), score, name, table, directory);
         show_list(directory);
@@ -42,5 +49,24 @@ void keep_replay(uint32_t score, const std::string& name) {
 }
 
 void list_replays() { read_kept_directory(platform::replay_directory, show_list); }
+
+std::vector<platform::ReplayLine> replay_lines() {
+    std::vector<platform::KeptEntry> table = table_entries();
+    std::vector<platform::ReplayLine> lines;
+    read_kept_directory(platform::replay_directory, [&](const std::string& directory) {
+        for (const std::string& file : platform::shelved_replays(directory))
+            lines.push_back({file, platform::replay_of_the_table(file, table)});
+    });
+    return lines;
+}
+
+std::string replay_text(const std::string& file) {
+    std::string text;
+    read_kept_directory(platform::replay_directory, [&](const std::string& directory) {
+        std::ifstream input(directory + "/" + file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    });
+    return text;
+}
 
 }  // namespace web

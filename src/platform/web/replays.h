@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/setup_screen.h"
 
 namespace web {
 
@@ -13,5 +16,9 @@ namespace web {
 void keep_replay(uint32_t score, const std::string& name);
 // Lists the replays as the storage holds them now, other tabs' too.
 void list_replays();
+// The replays kept, newest first, for the setup screen, those of the table's entries marked.
+std::vector<platform::ReplayLine> replay_lines();
+// The text of a kept replay; empty when it cannot be read.
+std::string replay_text(const std::string& file);
 
 }  // namespace web
