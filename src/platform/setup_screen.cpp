@@ -78,6 +78,7 @@ constexpr char replay_description[] =
 constexpr char back_label[] = "Retour aux réglages";
 constexpr char back_description[] = "Revenir à la page des réglages.";
 constexpr char help_line[] = " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre";
+constexpr char replays_help_line[] = " ↑↓ Choisir   Entrée Regarder   Échap Retour   F10 Reprendre";
 
 std::string value_words(SettingName name, int value) {
     if (name == SettingName::scale) return value == 0 ? "selon l'écran" : std::to_string(value) + " fois";
@@ -327,7 +328,7 @@ void setup_draw() {
     }
 
     fill(console_rows - 1, 0, console_columns - 1, ' ', black, light_grey);
-    put(0, console_rows - 1, help_line, black, light_grey);
+    put(0, console_rows - 1, setup_screen.listing ? replays_help_line : help_line, black, light_grey);
 
     if (setup_screen.pointer_shown && setup_screen.pointer_row < console_rows &&
         setup_screen.pointer_column < console_columns) {
