@@ -34,6 +34,7 @@ install(TARGETS tarvel2-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(docs/tarvel2-headless.6.in ${CMAKE_BINARY_DIR}/tarvel2-headless.6 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/tarvel2-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/tarvel2-launcher DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tarvel2)
+# The pictures, and the English ones in their en/.
 install(DIRECTORY data/ DESTINATION ${TARVEL_PICTURES_DIR} FILES_MATCHING PATTERN "*.pcx")
 install(FILES dist/tarvel2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(dist/tarvel2.metainfo.xml.in ${CMAKE_BINARY_DIR}/tarvel2.metainfo.xml @ONLY)

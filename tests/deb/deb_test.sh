@@ -30,6 +30,7 @@ expected=(
   usr/lib/games/tarvel2/tarvel2
   usr/games/tarvel2-headless
   usr/share/games/tarvel2/data/{korlogo,present,tarvel2,menu,fond,fruits,autres,highscor}.pcx
+  usr/share/games/tarvel2/data/en/{korlogo,present,menu,fond,autres,highscor}.pcx
   usr/share/applications/tarvel2.desktop
   usr/share/metainfo/example.tarvel2.Tarvel2.metainfo.xml
   usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128}/apps/tarvel2.png

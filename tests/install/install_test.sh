@@ -28,6 +28,10 @@ appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/nul
 for size in 16 32 48 64 128; do
   test -s "$prefix/share/icons/hicolor/${size}x${size}/apps/tarvel2.png"
 done
+# The English pictures beside the French ones.
+for picture in korlogo present menu fond autres highscor; do
+  test -s "$prefix/share/tarvel2/data/en/$picture.pcx" || { echo "no English $picture.pcx installed"; exit 1; }
+done
 
 # The game runs from an installation it cannot write to.
 chmod -R a-w "$prefix"

@@ -1,9 +1,10 @@
 // tarvel2-artwork OUTDIR [--icons DIR] [--window-icon FILE]: paints the game's pictures into
-// OUTDIR, the application icon into DIR and the window's icon as C data into FILE when asked.
+// OUTDIR and the English ones of those that hold words into OUTDIR/en, the application icon into DIR and the window's icon as C data into FILE when asked.
 // The same sources always give the same files.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "display/pcx_writer.h"
 #include "pictures.h"
@@ -12,15 +13,27 @@ namespace {
 
 struct Picture {
     const char* file;
-    art::Canvas (*paint)();
+    art::Canvas (*paint)(art::Language);
+    bool has_words;
 };
 
 constexpr Picture pictures[] = {
-    {"korlogo.pcx", art::paint_maker_logo},   {"present.pcx", art::paint_presents},
-    {"tarvel2.pcx", art::paint_title_screen}, {"menu.pcx", art::paint_menu},
-    {"fond.pcx", art::paint_play_field},      {"fruits.pcx", art::paint_fruit_sheet},
-    {"autres.pcx", art::paint_panel_sheet},   {"highscor.pcx", art::paint_high_scores},
+    {"korlogo.pcx", art::paint_maker_logo, true},
+    {"present.pcx", art::paint_presents, true},
+    {"tarvel2.pcx", [](art::Language) { return art::paint_title_screen(); }, false},
+    {"menu.pcx", art::paint_menu, true},
+    {"fond.pcx", art::paint_play_field, true},
+    {"fruits.pcx", [](art::Language) { return art::paint_fruit_sheet(); }, false},
+    {"autres.pcx", art::paint_panel_sheet, true},
+    {"highscor.pcx", art::paint_high_scores, true},
 };
+
+bool write_picture(const art::Canvas& canvas, const std::vector<uint8_t>& palette, const std::filesystem::path& path) {
+    PcxPicture pcx{canvas.width, canvas.height, canvas.pixels, palette};
+    if (pcx_write(path.string(), pcx)) return true;
+    std::fprintf(stderr, "tarvel2-artwork: cannot write %s\n", path.string().c_str());
+    return false;
+}
 
 int usage() {
     std::fputs("usage: tarvel2-artwork OUTDIR [--icons DIR] [--window-icon FILE]\n", stderr);
@@ -48,16 +61,15 @@ int main(int argc, char** argv) {
     if (out_dir.empty()) return usage();
 
     std::error_code error;
-    std::filesystem::create_directories(out_dir, error);
+    const std::filesystem::path english_dir = std::filesystem::path(out_dir) / "en";
+    std::filesystem::create_directories(english_dir, error);
     const std::vector<uint8_t> palette = art::palette_8bit();
     for (const Picture& picture : pictures) {
-        art::Canvas canvas = picture.paint();
-        PcxPicture pcx{canvas.width, canvas.height, canvas.pixels, palette};
-        std::string path = (std::filesystem::path(out_dir) / picture.file).string();
-        if (!pcx_write(path, pcx)) {
-            std::fprintf(stderr, "tarvel2-artwork: cannot write %s\n", path.c_str());
+        if (!write_picture(picture.paint(art::Language::french), palette, std::filesystem::path(out_dir) / picture.file))
             return 1;
-        }
+        if (picture.has_words &&
+            !write_picture(picture.paint(art::Language::english), palette, english_dir / picture.file))
+            return 1;
     }
     if (!icon_dir.empty()) {
         std::filesystem::create_directories(icon_dir, error);

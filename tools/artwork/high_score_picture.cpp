@@ -13,15 +13,15 @@ namespace {
 constexpr int panel_left = 44, panel_top = 56, panel_right = 304, panel_bottom = 179;
 constexpr int first_row_y = 75, row_pitch = 10, rows = 10;
 
-void paint_title(Canvas& canvas) {
-    const char* title = "Meilleurs scores";
+void paint_title(Canvas& canvas, Language language) {
+    const char* title = say(language, "Meilleurs scores", "High scores");
     int width = text_width(title_font(), title, 2);
     letter_centred(canvas, 160, 12, title, gold_title_style(2));
     paint_fruit(canvas, 160 - width / 2 - 30, 12, 0, 2);
     paint_fruit(canvas, 160 + width / 2 + 10, 12, 2, 2);
 }
 
-void paint_table_panel(Canvas& canvas) {
+void paint_table_panel(Canvas& canvas, Language language) {
     fill_rounded(canvas, panel_left - 3, panel_top - 3, panel_right + 3, panel_bottom + 3, 4, shade(GOLDS, 6));
     fill_rounded(canvas, panel_left - 2, panel_top - 2, panel_right + 2, panel_bottom + 2, 3, shade(BROWNS, 4));
     fill_rounded(canvas, panel_left, panel_top, panel_right, panel_bottom, 2, shade(CREAMS, 13));
@@ -37,21 +37,21 @@ void paint_table_panel(Canvas& canvas) {
     auto centred = [&](int centre, const char* text) {
         plain_text(canvas, centre - text_width(font, text) / 2, panel_top + 4, text, font, heading);
     };
-    centred(61, "Rang");
-    centred(116, "Niv.");
+    centred(61, say(language, "Rang", "Rank"));
+    centred(116, say(language, "Niv.", "Level"));
     centred(173, "Score");
-    plain_text(canvas, 210, panel_top + 4, "Nom", font, heading);
+    plain_text(canvas, 210, panel_top + 4, say(language, "Nom", "Name"), font, heading);
     line(canvas, panel_left + 3, first_row_y - 4, panel_right - 3, first_row_y - 4, shade(BROWNS, 8));
 }
 
 }  // namespace
 
-Canvas paint_high_scores() {
+Canvas paint_high_scores(Language language) {
     Canvas canvas;
     paint_trellis(canvas, 0, 0, 319, 199);
-    paint_title(canvas);
-    paint_table_panel(canvas);
-    letter_centred(canvas, 160, 187, "appuyez sur une touche", hint_style(SLATES));
+    paint_title(canvas, language);
+    paint_table_panel(canvas, language);
+    letter_centred(canvas, 160, 187, say(language, "appuyez sur une touche", "press any key"), hint_style(SLATES));
     return canvas;
 }
 

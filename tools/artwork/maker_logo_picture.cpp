@@ -1,4 +1,5 @@
-// korlogo.pcx: the maker's mark, an orchard in a round medallion over its name.
+// korlogo.pcx: the maker's mark, an orchard in a round medallion over its name, which is the
+// same in every language, and its motto.
 #include "lettering.h"
 #include "orchard.h"
 #include "pictures.h"
@@ -35,7 +36,7 @@ void paint_medallion(Canvas& canvas) {
 
 }  // namespace
 
-Canvas paint_maker_logo() {
+Canvas paint_maker_logo(Language language) {
     Canvas canvas;
     vertical_gradient(canvas, 0, 0, 319, 199, NIGHTS, 0, 3);
     paint_medallion(canvas);
@@ -48,7 +49,7 @@ Canvas paint_maker_logo() {
     motto.fill = GREENS;
     motto.fill_top = 14;
     motto.fill_bottom = 10;
-    letter_centred(canvas, 160, 176, "des jeux qui ont du fruit", motto);
+    letter_centred(canvas, 160, 176, say(language, "des jeux qui ont du fruit", "games that bear fruit"), motto);
     return canvas;
 }
 

@@ -13,19 +13,21 @@ struct Entry {
     int top;  // first row of its band; a band is 16 rows
     const char* function_key;
     const char* letter_key;
-    const char* label;
+    const char* french;
+    const char* english;
 };
 
+// The letter keys are the game's in both languages.
 constexpr Entry entries[] = {
-    {80, "F1", "N", "Nouvelle partie"},
-    {99, "F2", "O", "Options"},
-    {118, "F3", "H", "Meilleurs scores"},
-    {137, "F4", "Q", "Quitter"},
+    {80, "F1", "N", "Nouvelle partie", "New game"},
+    {99, "F2", "O", "Options", "Options"},
+    {118, "F3", "H", "Meilleurs scores", "High scores"},
+    {137, "F4", "Q", "Quitter", "Quit"},
 };
 
 constexpr int entry_left = 93, entry_right = 255, band_rows = 16;
 
-void paint_entry(Canvas& canvas, const Entry& entry) {
+void paint_entry(Canvas& canvas, const Entry& entry, Language language) {
     const int top = entry.top, bottom = entry.top + band_rows - 1;
     vertical_gradient(canvas, entry_left, top, entry_right, bottom, SLATES, 8, 4);
     frame_box(canvas, entry_left, top, entry_right, bottom, shade(GOLDS, 6));
@@ -40,7 +42,7 @@ void paint_entry(Canvas& canvas, const Entry& entry) {
     style.fill_bottom = 8;
     style.outline = ink;
     int label_centre = (x + 4 + entry_right - 3) / 2;
-    letter_centred(canvas, label_centre, top + 3, entry.label, style);
+    letter_centred(canvas, label_centre, top + 3, say(language, entry.french, entry.english), style);
 }
 
 // A falling piece of three fruits, drawn twice the size of the game's cells.
@@ -52,14 +54,16 @@ void paint_piece(Canvas& canvas, int x, int y, int bottom, int middle, int top) 
 
 }  // namespace
 
-Canvas paint_menu() {
+Canvas paint_menu(Language language) {
     Canvas canvas;
     paint_trellis(canvas, 0, 0, 319, 199);
     paint_game_name(canvas, 160, 14, 4);
-    for (const Entry& entry : entries) paint_entry(canvas, entry);
+    for (const Entry& entry : entries) paint_entry(canvas, entry, language);
     paint_piece(canvas, 36, 86, 0, 1, 2);
     paint_piece(canvas, 266, 80, 3, 0, 1);
-    letter_centred(canvas, 160, 166, "Choisissez au clavier ou à la souris", hint_style(SLATES));
+    letter_centred(canvas, 160, 166,
+                   say(language, "Choisissez au clavier ou à la souris", "Choose with the keyboard or the mouse"),
+                   hint_style(SLATES));
     LetterStyle signature = hint_style(GOLDS);
     signature.fill_top = 12;
     signature.fill_bottom = 8;

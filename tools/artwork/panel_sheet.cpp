@@ -19,14 +19,15 @@ LetterStyle headline(int scale) {
     return style;
 }
 
-void paint_pause_panel(Canvas& canvas) {
+void paint_pause_panel(Canvas& canvas, Language language) {
     const int x1 = 159, y1 = 71, x2 = 291, y2 = 125;
     raised_panel(canvas, x1, y1, x2, y2);
     letter_centred(canvas, (x1 + x2) / 2, y1 + 7, "Pause", headline(2));
-    letter_centred(canvas, (x1 + x2) / 2, y1 + 36, "appuyez sur une touche", hint_style(CREAMS));
+    letter_centred(canvas, (x1 + x2) / 2, y1 + 36, say(language, "appuyez sur une touche", "press any key"),
+                   hint_style(CREAMS));
 }
 
-void paint_game_over_panel(Canvas& canvas) {
+void paint_game_over_panel(Canvas& canvas, Language language) {
     const int x1 = 6, y1 = 6, x2 = 76, y2 = 54;
     // Round corners: what is left colour 0 lets the fruit show.
     fill_rounded(canvas, x1, y1, x2, y2, 6, shade(GOLDS, 7));
@@ -35,16 +36,16 @@ void paint_game_over_panel(Canvas& canvas) {
     vertical_gradient(canvas, x1 + 4, y1 + 4, x2 - 4, y2 - 4, REDS, 5, 1);
     fill_rounded(canvas, x1 + 2, y1 + 2, x2 - 2, y1 + 3, 1, shade(REDS, 7));
     const int centre = (x1 + x2) / 2;
-    letter_centred(canvas, centre, y1 + 12, "Partie", headline(1));
-    letter_centred(canvas, centre, y1 + 27, "terminée", headline(1));
+    letter_centred(canvas, centre, y1 + 12, say(language, "Partie", "Game"), headline(1));
+    letter_centred(canvas, centre, y1 + 27, say(language, "terminée", "over"), headline(1));
 }
 
 }  // namespace
 
-Canvas paint_panel_sheet() {
+Canvas paint_panel_sheet(Language language) {
     Canvas canvas;
-    paint_pause_panel(canvas);
-    paint_game_over_panel(canvas);
+    paint_pause_panel(canvas, language);
+    paint_game_over_panel(canvas, language);
     return canvas;
 }
 

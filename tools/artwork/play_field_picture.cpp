@@ -30,12 +30,12 @@ void paint_well(Canvas& canvas) {
     fill_box(canvas, 39, 0, 190, 199, BLACK);
 }
 
-void paint_preview(Canvas& canvas) {
+void paint_preview(Canvas& canvas, Language language) {
     raised_panel(canvas, 4, 4, 31, 58);
     sunken_box(canvas, 14, 10, 25, 41, BLACK);
     LetterStyle label = hint_style(GOLDS);
     label.fill_bottom = 10;
-    letter_centred(canvas, 18, 45, "Suite", label);
+    letter_centred(canvas, 18, 45, say(language, "Suite", "Next"), label);
 }
 
 // A counter's box, showing zeros as the game starts.
@@ -55,6 +55,13 @@ LetterStyle label_style() {
     return style;
 }
 
+// A counter's name, ending where the French one, at french_x, ends: a little before its box.
+void counter_label(Canvas& canvas, int french_x, int y, const char* french, const char* english, Language language) {
+    const char* text = say(language, french, english);
+    const Font& font = title_font();
+    letter(canvas, french_x + text_width(font, french) - text_width(font, text), y, text, label_style());
+}
+
 // An engraved line across the panel with a gold stud in its middle.
 void separator(Canvas& canvas, int y) {
     line(canvas, 210, y, 312, y, shade(SLATES, 1));
@@ -64,29 +71,31 @@ void separator(Canvas& canvas, int y) {
     plot(canvas, 262, y + 2, shade(GOLDS, 4));
 }
 
-void paint_key_help(Canvas& canvas, int x, int y) {
+void paint_key_help(Canvas& canvas, int x, int y, Language language) {
     struct Hint {
-        const char* keys;
-        const char* what;
+        const char* keys_french;
+        const char* keys_english;
+        const char* french;
+        const char* english;
     };
     const Hint hints[] = {
-        {"← →", "déplacer"}, {"↑", "tourner"}, {"↓", "descendre"},
-        {"+ -", "niveau"},   {"p", "pause"},   {"Échap", "quitter"},
+        {"← →", "← →", "déplacer", "move"}, {"↑", "↑", "tourner", "turn"}, {"↓", "↓", "descendre", "drop"},
+        {"+ -", "+ -", "niveau", "level"},  {"p", "p", "pause", "pause"},  {"Échap", "Esc", "quitter", "quit"},
     };
     for (const Hint& hint : hints) {
-        plain_text(canvas, x, y, hint.keys, small_font(), shade(GOLDS, 13));
-        plain_text(canvas, x + 36, y, hint.what, small_font(), shade(SLATES, 14));
+        plain_text(canvas, x, y, say(language, hint.keys_french, hint.keys_english), small_font(), shade(GOLDS, 13));
+        plain_text(canvas, x + 36, y, say(language, hint.french, hint.english), small_font(), shade(SLATES, 14));
         y += 9;
     }
 }
 
 }  // namespace
 
-Canvas paint_play_field() {
+Canvas paint_play_field(Language language) {
     Canvas canvas;
     paint_trellis(canvas, 0, 0, 319, 199);
     paint_well(canvas);
-    paint_preview(canvas);
+    paint_preview(canvas, language);
     raised_panel(canvas, 203, 0, 319, 199);
     // The digits' places: score (225, 20) ten digits, level (295, 70) two, cells cleared
     // (275, 120) four.
@@ -94,12 +103,12 @@ Canvas paint_play_field() {
     paint_counter(canvas, 295, 70, 2);
     paint_counter(canvas, 275, 120, 4);
     letter_centred(canvas, 270, 4, "Score", label_style());
-    letter(canvas, 236, 70, "Niveau", label_style());
-    letter(canvas, 226, 120, "Cases", label_style());
+    counter_label(canvas, 236, 70, "Niveau", "Level", language);
+    counter_label(canvas, 226, 120, "Cases", "Cells", language);
     separator(canvas, 49);
     separator(canvas, 99);
     separator(canvas, 137);
-    paint_key_help(canvas, 212, 143);
+    paint_key_help(canvas, 212, 143, language);
     return canvas;
 }
 
