@@ -8,6 +8,7 @@ set(TARVEL_GAME_SOURCES
   ${TARVEL_ROOT}/src/shell/startup_report.cpp
   ${TARVEL_ROOT}/src/shell/hardware.cpp
   ${TARVEL_ROOT}/src/shell/credits_screen.cpp
+  ${TARVEL_ROOT}/src/shell/english_texts.cpp
   ${TARVEL_ROOT}/src/shell/intro.cpp
   ${TARVEL_ROOT}/src/shell/menu.cpp
   ${TARVEL_ROOT}/src/display/video.cpp
