@@ -42,6 +42,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pointer_position.cpp
   ${TARVEL_ROOT}/src/platform/pace.cpp
   ${TARVEL_ROOT}/src/platform/settings.cpp
+  ${TARVEL_ROOT}/src/platform/language_files.cpp
   ${TARVEL_ROOT}/src/platform/setup_screen.cpp
   ${TARVEL_ROOT}/src/platform/memory_files.cpp
   ${TARVEL_ROOT}/src/platform/host_loop.cpp

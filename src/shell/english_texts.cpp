@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "platform/platform.h"
 #include "shell/credits.h"
@@ -45,19 +44,22 @@ constexpr EnglishText table[] = {
     {"%s n'est pas une PCX.\r\n", "%s is not a PCX picture.\r\n"},
 };
 
-std::vector<std::string> without_english;
+std::vector<std::string> shown;
 
 }  // namespace
 
 std::span<const EnglishText> english_texts() { return table; }
 
-const char* in_language(const char* french) {
-    if (!platform::in_english()) return french;
+const char* english_form(const char* french) {
     for (const EnglishText& text : table)
         if (std::strcmp(text.french, french) == 0) return text.english;
-    if (std::find(without_english.begin(), without_english.end(), french) == without_english.end())
-        without_english.emplace_back(french);
-    return french;
+    return nullptr;
 }
 
-const std::vector<std::string>& texts_without_english() { return without_english; }
+const char* in_language(const char* french) {
+    if (std::find(shown.begin(), shown.end(), french) == shown.end()) shown.emplace_back(french);
+    const char* english = platform::in_english() ? english_form(french) : nullptr;
+    return english ? english : french;
+}
+
+const std::vector<std::string>& texts_shown() { return shown; }
