@@ -8,6 +8,7 @@ set(TARVEL_GAME_SOURCES
   ${TARVEL_ROOT}/src/shell/startup_report.cpp
   ${TARVEL_ROOT}/src/shell/hardware.cpp
   ${TARVEL_ROOT}/src/shell/credits_screen.cpp
+  ${TARVEL_ROOT}/src/shell/english_texts.cpp
   ${TARVEL_ROOT}/src/shell/intro.cpp
   ${TARVEL_ROOT}/src/shell/menu.cpp
   ${TARVEL_ROOT}/src/display/video.cpp
@@ -41,6 +42,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/pointer_position.cpp
   ${TARVEL_ROOT}/src/platform/pace.cpp
   ${TARVEL_ROOT}/src/platform/settings.cpp
+  ${TARVEL_ROOT}/src/platform/language_files.cpp
   ${TARVEL_ROOT}/src/platform/setup_screen.cpp
   ${TARVEL_ROOT}/src/platform/memory_files.cpp
   ${TARVEL_ROOT}/src/platform/host_loop.cpp

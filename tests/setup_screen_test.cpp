@@ -14,10 +14,9 @@ namespace {
 using platform::SettingName;
 using platform::SetupAction;
 
-const std::vector<SettingName> window_items = {SettingName::escape,     SettingName::keys,
-                                               SettingName::pause_when_away, SettingName::gamepads,
-                                               SettingName::fullscreen, SettingName::scale,
-                                               SettingName::square_pixels};
+const std::vector<SettingName> window_items = {
+    SettingName::escape,     SettingName::keys,  SettingName::language,      SettingName::pause_when_away,
+    SettingName::gamepads,   SettingName::fullscreen, SettingName::scale, SettingName::square_pixels};
 
 std::string row_text(int row) {
     std::string text;
@@ -51,22 +50,22 @@ TEST_F(SetupScreenTest, KeysChooseALineAndStepItsValue) {
         int selected;
     };
     const Step steps[] = {
-        {pc_keys::up, SetupAction::none, 7},                // from the first line up to the resume line
+        {pc_keys::up, SetupAction::none, 8},                // from the first line up to the resume line
         {pc_keys::down, SetupAction::none, 0},              // and round again
         {pc_keys::enter, SetupAction::changed, 0},          // escape: quit -> menu
         {pc_keys::right, SetupAction::changed, 0},          // menu -> quit, round
         {pc_keys::left, SetupAction::changed, 0},           // quit -> menu, back round
-        {pc_keys::end, SetupAction::none, 7},
-        {pc_keys::up, SetupAction::none, 6},
-        {pc_keys::up, SetupAction::none, 5},                // scale
-        {pc_keys::left, SetupAction::changed, 5},           // 0 -> 16
-        {pc_keys::space, SetupAction::changed, 5},          // 16 -> 0
-        {pc_keys::space, SetupAction::changed, 5},          // 0 -> 1
-        {{'x', 0}, SetupAction::none, 5},
+        {pc_keys::end, SetupAction::none, 8},
+        {pc_keys::up, SetupAction::none, 7},
+        {pc_keys::up, SetupAction::none, 6},                // scale
+        {pc_keys::left, SetupAction::changed, 6},           // 0 -> 16
+        {pc_keys::space, SetupAction::changed, 6},          // 16 -> 0
+        {pc_keys::space, SetupAction::changed, 6},          // 0 -> 1
+        {{'x', 0}, SetupAction::none, 6},
         {pc_keys::home, SetupAction::none, 0},
-        {pc_keys::page_down, SetupAction::none, 7},
-        {pc_keys::right, SetupAction::none, 7},             // the resume line has no value
-        {pc_keys::enter, SetupAction::closed, 7},
+        {pc_keys::page_down, SetupAction::none, 8},
+        {pc_keys::right, SetupAction::none, 8},             // the resume line has no value
+        {pc_keys::enter, SetupAction::closed, 8},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(platform::setup_screen.selected);
@@ -97,7 +96,7 @@ TEST_F(SetupScreenTest, ThePointerChoosesTheLineItIsOnAndAClickSteps) {
     EXPECT_EQ(at(30, 0, 0).action, SetupAction::none);  // the title
     EXPECT_EQ(platform::setting(platform::settings, SettingName::keys), platform::keys_mended);
     // The resume line, below the rule.
-    EXPECT_EQ(at(30, 13, 1).action, SetupAction::closed);
+    EXPECT_EQ(at(30, 14, 1).action, SetupAction::closed);
 }
 
 TEST_F(SetupScreenTest, ItShowsEachSettingWithItsValueAndTheChosenOnesDescription) {
@@ -117,6 +116,38 @@ TEST_F(SetupScreenTest, ItShowsEachSettingWithItsValueAndTheChosenOnesDescriptio
         if (line.find("║") == std::string::npos) continue;
         EXPECT_EQ(platform::setup_screen.console.cells[row][68].character, 0xBA) << line;
     }
+}
+
+// Under language = en the screen speaks English, and choosing the language there changes its
+// words at once.
+TEST_F(SetupScreenTest, TheScreenSpeaksTheLanguageChosen) {
+    platform::setup_key(pc_keys::down);
+    platform::setup_key(pc_keys::down);
+    EXPECT_EQ(platform::setup_key(pc_keys::enter).name, SettingName::language);
+    EXPECT_EQ(platform::setting(platform::settings, SettingName::language), platform::language_en);
+    std::string text = screen_text();
+    for (const char* words : {"The port's settings", "Esc in a game", "quits the game", "◄ English ►", "Window size",
+                              "fits the screen", "Back to the game", "in English.", "Esc F10 Back to the game"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    for (const char* words : {"Réglages", "Échap", "quitte", "Reprendre"})
+        EXPECT_EQ(text.find(words), std::string::npos) << words << "\n" << text;
+    // Every description, in English, within its box.
+    for (size_t line = 0; line < window_items.size(); ++line)
+        for (int value = 0; value < 2; ++value) {
+            SettingName name = window_items[line];
+            platform::settings = platform::default_settings();
+            platform::set_setting(platform::settings, SettingName::language, platform::language_en);
+            if (name != SettingName::language) platform::set_setting(platform::settings, name, value);
+            platform::setup_screen.selected = static_cast<int>(line);
+            platform::setup_draw();
+            for (int row = 0; row < platform::console_rows; ++row) {
+                if (row_text(row).find("║") == std::string::npos) continue;
+                EXPECT_EQ(platform::setup_screen.console.cells[row][68].character, 0xBA) << row_text(row);
+            }
+        }
+    platform::setup_screen.selected = 2;
+    platform::setup_key(pc_keys::left);
+    EXPECT_NE(screen_text().find("Échap en partie"), std::string::npos);
 }
 
 // A host with fewer settings shows fewer lines: the page has no window size.

@@ -60,7 +60,7 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
         uint8_t scan;
     };
     const Expected expected[] = {
-        {0, ScriptEventKind::setting, 0, 0},      {0, ScriptEventKind::setting, 0, 0},
+        {0, ScriptEventKind::setting, 0, 0},      {0, ScriptEventKind::setting, 0, 0},    {0, ScriptEventKind::setting, 0, 0},
         {0, ScriptEventKind::key, 'n', 0},        {501000, ScriptEventKind::key, 0, 75},  {501000, ScriptEventKind::key, '#', 0},
         {502000, ScriptEventKind::key, 27, 1},    {1200000, ScriptEventKind::mouse, 0, 0}, {1300000, ScriptEventKind::key, 0x82, 0},
         {1300000, ScriptEventKind::key, ' ', 57}, {1300000, ScriptEventKind::key, 0, 99}, {1750000, ScriptEventKind::dump, 0, 0},
@@ -85,16 +85,18 @@ TEST(WindowRecorder, TheRecordedSessionReadsBackAsTheSameEventsAtTheSameTimes) {
     EXPECT_EQ(script.events[0].setting_value, platform::escape_menu);
     EXPECT_EQ(script.events[1].setting, platform::SettingName::keys);
     EXPECT_EQ(script.events[1].setting_value, platform::keys_1998);
-    EXPECT_EQ(script.events[6].mouse.x, 639);
-    EXPECT_EQ(script.events[6].mouse.y, 199);
-    EXPECT_EQ(script.events[6].mouse.buttons, 1);
-    EXPECT_EQ(script.events[10].dump_name, "tarvel2-shot-001");
-    EXPECT_EQ(script.events[12].setting, platform::SettingName::keys);
-    EXPECT_EQ(script.events[12].setting_value, platform::keys_mended);
-    EXPECT_EQ(script.events[14].score, 12600u);
-    EXPECT_EQ(script.events[14].level, 100);
+    EXPECT_EQ(script.events[2].setting, platform::SettingName::language);
+    EXPECT_EQ(script.events[2].setting_value, platform::language_fr);
+    EXPECT_EQ(script.events[7].mouse.x, 639);
+    EXPECT_EQ(script.events[7].mouse.y, 199);
+    EXPECT_EQ(script.events[7].mouse.buttons, 1);
+    EXPECT_EQ(script.events[11].dump_name, "tarvel2-shot-001");
+    EXPECT_EQ(script.events[13].setting, platform::SettingName::keys);
+    EXPECT_EQ(script.events[13].setting_value, platform::keys_mended);
+    EXPECT_EQ(script.events[15].score, 12600u);
+    EXPECT_EQ(script.events[15].level, 100);
     // The end of a session that the script cannot give is said in a comment at its time.
-    EXPECT_NE(text.find("set escape=menu\nset keys=1998\n"), std::string::npos);
+    EXPECT_NE(text.find("set escape=menu\nset keys=1998\nset language=fr\n"), std::string::npos);
     EXPECT_NE(text.find("wait 49\n# the window was closed here\n"), std::string::npos);
 }
 

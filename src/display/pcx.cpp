@@ -5,6 +5,7 @@
 
 #include "display/video.h"
 #include "platform/platform.h"
+#include "shell/english_texts.h"
 
 FILE* pcx_file = nullptr;
 
@@ -51,14 +52,14 @@ int pcx_open(const char* name, uint8_t exit_on_error) {
     if (!pcx_file) {
         if (exit_on_error == 0) return 1;
         platform::enter_text_mode();
-        platform::stdout_printf("Impossible d'ouvrir le fichier %s \r\n", name);
+        platform::stdout_printf(in_language("Impossible d'ouvrir le fichier %s \r\n"), name);
         platform::exit_program(1);
     }
     if (got == sizeof header && std::memcmp(header, accepted_header, sizeof header) == 0) return 0;
     if (exit_on_error == 0) return 2;
     pcx_close();
     platform::enter_text_mode();
-    platform::stdout_printf("%s n'est pas une PCX.\r\n", name);
+    platform::stdout_printf(in_language("%s n'est pas une PCX.\r\n"), name);
     platform::exit_program(1);
 }
 

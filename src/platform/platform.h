@@ -118,6 +118,8 @@ bool escape_to_menu();
 // The oddities players take for bugs are mended: keys typed while the game does not read the
 // keyboard are dropped, an arrow never types a letter, a function key acts at once.
 bool mended_keys();
+// The game's texts show in English, and its pictures from data/en/ where one is there.
+bool in_english();
 
 // --- What the port keeps of each game ----------------------------------------------------
 // A game begins, and ends: lost, once its score is in the table and saved, or left with Esc.

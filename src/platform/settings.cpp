@@ -20,6 +20,7 @@ struct SettingInfo {
 constexpr SettingInfo setting_infos[setting_count] = {
     {"escape", {"quit", "menu", nullptr}, 1, escape_quit, escape_quit, true},
     {"keys", {"1998", "mended", nullptr}, 1, keys_1998, keys_1998, true},
+    {"language", {"fr", "en", nullptr}, 1, language_fr, language_fr, true},
     {"pause_when_away", {"no", "yes", nullptr}, 1, 1, 0, false},
     {"gamepads", {"off", "on", nullptr}, 1, 1, 1, false},
     {"fullscreen", {"no", "yes", nullptr}, 1, 0, 0, false},
@@ -195,5 +196,7 @@ std::vector<std::string_view> settings_lines(std::string_view text) {
 bool escape_to_menu() { return setting(settings, SettingName::escape) == escape_menu; }
 
 bool mended_keys() { return setting(settings, SettingName::keys) == keys_mended; }
+
+bool in_english() { return setting(settings, SettingName::language) == language_en; }
 
 }  // namespace platform

@@ -11,11 +11,12 @@
 
 namespace platform {
 
-enum class SettingName { escape, keys, pause_when_away, gamepads, fullscreen, scale, square_pixels };
-constexpr int setting_count = 7;
+enum class SettingName { escape, keys, language, pause_when_away, gamepads, fullscreen, scale, square_pixels };
+constexpr int setting_count = 8;
 
 enum EscapeValue { escape_quit, escape_menu };
 enum KeysValue { keys_1998, keys_mended };
+enum LanguageValue { language_fr, language_en };
 
 // The largest whole multiple of the picture that `scale` takes; 0 fits the desktop.
 constexpr int max_scale = 16;

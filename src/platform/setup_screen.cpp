@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -27,61 +28,127 @@ struct SettingWords {
     const char* descriptions[2];  // what each value does
 };
 
+// The screen's words in French, then in English: the screen speaks the game's language.
 const SettingWords& words(SettingName name) {
-    static const SettingWords all[setting_count] = {
-        {"Échap en partie",
-         {"quitte le jeu", "revient au menu"},
-         {"Comme en 1998 : Échap pendant une partie quitte le jeu.",
-          "Échap pendant une partie revient au menu principal ; Échap au menu quitte le jeu."}},
-        {"Touches",
-         {"comme en 1998", "corrigées"},
-         {"Comme en 1998 : les touches tapées pendant un clignotement ou une image agissent après, une "
-          "flèche tape une lettre dans le nom, F1 à F4 attendent une autre touche au menu.",
-          "Les touches tapées quand le jeu ne lit pas le clavier sont perdues, les flèches et les touches "
-          "de fonction ne tapent rien dans le nom, H K M P sont des lettres, F1 à F4 agissent tout de suite."}},
-        {"Pause si l'on s'absente",
-         {"non", "oui"},
-         {"Le jeu continue quand sa fenêtre n'est plus au premier plan, comme en 1998.",
-          "Le jeu s'arrête quand sa fenêtre n'est plus au premier plan ou que sa page est cachée, et "
-          "reprend au retour."}},
-        {"Manettes",
-         {"ignorées", "actives"},
-         {"Les manettes sont ignorées.",
-          "Les manettes jouent comme le clavier : la croix pour les flèches, A pour Entrée, B pour Échap."}},
-        {"Plein écran",
-         {"non", "oui"},
-         {"Le jeu s'ouvre dans une fenêtre (F11 ou Alt+Entrée bascule).",
-          "Le jeu occupe tout l'écran (F11 ou Alt+Entrée bascule)."}},
-        {"Taille de la fenêtre",
-         {nullptr, nullptr},
-         {"La fenêtre s'ouvre aussi grande que l'écran le permet, en multiple entier de 320x240.",
-          "La fenêtre s'ouvre à ce multiple entier de 320x240."}},
-        {"Pixels carrés",
-         {"non", "oui"},
-         {"L'image est étirée en 4:3, comme sur les moniteurs de 1998.",
-          "L'image garde ses 320x200 pixels carrés, sans l'étirement des moniteurs de 1998."}},
+    static const SettingWords all[2][setting_count] = {
+        {
+            {"Échap en partie",
+             {"quitte le jeu", "revient au menu"},
+             {"Comme en 1998 : Échap pendant une partie quitte le jeu.",
+              "Échap pendant une partie revient au menu principal ; Échap au menu quitte le jeu."}},
+            {"Touches",
+             {"comme en 1998", "corrigées"},
+             {"Comme en 1998 : les touches tapées pendant un clignotement ou une image agissent après, une "
+              "flèche tape une lettre dans le nom, F1 à F4 attendent une autre touche au menu.",
+              "Les touches tapées quand le jeu ne lit pas le clavier sont perdues, les flèches et les touches "
+              "de fonction ne tapent rien dans le nom, H K M P sont des lettres, F1 à F4 agissent tout de suite."}},
+            {"Langue",
+             {"français", "English"},
+             {"Les textes et les images du jeu en français, comme en 1998.",
+              "Les textes et les images du jeu en anglais (English)."}},
+            {"Pause si l'on s'absente",
+             {"non", "oui"},
+             {"Le jeu continue quand sa fenêtre n'est plus au premier plan, comme en 1998.",
+              "Le jeu s'arrête quand sa fenêtre n'est plus au premier plan ou que sa page est cachée, et "
+              "reprend au retour."}},
+            {"Manettes",
+             {"ignorées", "actives"},
+             {"Les manettes sont ignorées.",
+              "Les manettes jouent comme le clavier : la croix pour les flèches, A pour Entrée, B pour Échap."}},
+            {"Plein écran",
+             {"non", "oui"},
+             {"Le jeu s'ouvre dans une fenêtre (F11 ou Alt+Entrée bascule).",
+              "Le jeu occupe tout l'écran (F11 ou Alt+Entrée bascule)."}},
+            {"Taille de la fenêtre",
+             {nullptr, nullptr},
+             {"La fenêtre s'ouvre aussi grande que l'écran le permet, en multiple entier de 320x240.",
+              "La fenêtre s'ouvre à ce multiple entier de 320x240."}},
+            {"Pixels carrés",
+             {"non", "oui"},
+             {"L'image est étirée en 4:3, comme sur les moniteurs de 1998.",
+              "L'image garde ses 320x200 pixels carrés, sans l'étirement des moniteurs de 1998."}},
+        },
+        {
+            {"Esc in a game",
+             {"quits the game", "back to the menu"},
+             {"As in 1998: Esc during a game quits the game.",
+              "Esc during a game goes back to the main menu; Esc in the menu quits the game."}},
+            {"Keys",
+             {"as in 1998", "mended"},
+             {"As in 1998: keys typed while lines blink or a picture shows act afterwards, an arrow types a "
+              "letter into the name, F1 to F4 wait for another key in the menu.",
+              "Keys typed while the game does not read the keyboard are dropped, arrows and function keys "
+              "type nothing into the name, H K M P are letters, F1 to F4 act at once."}},
+            {"Language",
+             {"French", "English"},
+             {"The game's texts and pictures in French, as in 1998 (français).",
+              "The game's texts and pictures in English."}},
+            {"Pause when away",
+             {"no", "yes"},
+             {"The game runs on when its window is no longer in front, as in 1998.",
+              "The game stops when its window is no longer in front or its page is hidden, and goes on when "
+              "the player is back."}},
+            {"Gamepads",
+             {"ignored", "on"},
+             {"Gamepads are ignored.",
+              "Gamepads play as the keyboard: the pad for the arrows, A for Enter, B for Esc."}},
+            {"Full screen",
+             {"no", "yes"},
+             {"The game opens in a window (F11 or Alt+Enter switches).",
+              "The game fills the whole screen (F11 or Alt+Enter switches)."}},
+            {"Window size",
+             {nullptr, nullptr},
+             {"The window opens as large as the screen allows, a whole multiple of 320x240.",
+              "The window opens at this whole multiple of 320x240."}},
+            {"Square pixels",
+             {"no", "yes"},
+             {"The picture is stretched to 4:3, as on the monitors of 1998.",
+              "The picture keeps its 320x200 square pixels, without the stretch of the monitors of 1998."}},
+        },
     };
-    return all[static_cast<int>(name)];
+    return all[in_english() ? 1 : 0][static_cast<int>(name)];
+}
+
+// The screen's other words, in French and in English.
+struct ScreenWords {
+    const char* heading;
+    const char* resume_label;
+    const char* resume_description;
+    const char* replays_heading;
+    const char* replays_label;
+    const char* replays_description;
+    const char* replay_description;
+    const char* back_label;
+    const char* back_description;
+    const char* help_line;
+    const char* whole_screen;  // the scale of 0
+    const char* times;         // after another scale
+};
+
+const ScreenWords& screen_words() {
+    static const ScreenWords all[2] = {
+        {" Réglages du portage ", "Reprendre la partie", "Revenir au jeu, là où il en était. Les réglages sont gardés.",
+         " Rediffusions ", "Rediffusions",
+         "Revoir les parties jouées : celles du tableau des meilleurs scores et les 50 dernières.",
+         "Regarder cette partie telle qu'elle a été jouée. Espace : pause, + et - : vitesse, flèche droite : une "
+         "seconde de plus en pause, Origine : du début, Échap : fin.",
+         "Retour aux réglages", "Revenir à la page des réglages.",
+         " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre", "selon l'écran", " fois"},
+        {" The port's settings ", "Back to the game", "Back to the game, where it was. The settings are kept.",
+         " Replays ", "Replays", "Watch the games played: those of the high-score table and the last 50.",
+         "Watch this game as it was played. Space: pause, + and -: speed, right arrow: one more second while "
+         "paused, Home: from the start, Esc: end.",
+         "Back to the settings", "Back to the settings' page.",
+         " ↑↓ Choose   ←→ Enter Change   Esc F10 Back to the game", "fits the screen", " times"},
+    };
+    return all[in_english() ? 1 : 0];
 }
 
 constexpr char title[] = "Tarvel 2 - Configuration";
-constexpr char heading[] = " Réglages du portage ";
-constexpr char resume_label[] = "Reprendre la partie";
-constexpr char resume_description[] = "Revenir au jeu, là où il en était. Les réglages sont gardés.";
-constexpr char replays_heading[] = " Rediffusions ";
-constexpr char replays_label[] = "Rediffusions";
-constexpr char replays_description[] =
-    "Revoir les parties jouées : celles du tableau des meilleurs scores et les 50 dernières.";
-constexpr char replay_description[] =
-    "Regarder cette partie telle qu'elle a été jouée. Espace : pause, + et - : vitesse, flèche droite : une "
-    "seconde de plus en pause, Origine : du début, Échap : fin.";
-constexpr char back_label[] = "Retour aux réglages";
-constexpr char back_description[] = "Revenir à la page des réglages.";
-constexpr char help_line[] = " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre";
-constexpr char replays_help_line[] = " ↑↓ Choisir   Entrée Regarder   Échap Retour   F10 Reprendre";
 
 std::string value_words(SettingName name, int value) {
-    if (name == SettingName::scale) return value == 0 ? "selon l'écran" : std::to_string(value) + " fois";
+    if (name == SettingName::scale)
+        return value == 0 ? screen_words().whole_screen : std::to_string(value) + screen_words().times;
     return words(name).values[value];
 }
 
@@ -128,12 +195,12 @@ std::string description(int line) {
             SettingName name = setup_screen.items[line];
             return words(name).descriptions[setting(settings, name) == 0 ? 0 : 1];
         }
-        case LineKind::replays: return replays_description;
-        case LineKind::resume: return resume_description;
-        case LineKind::replay: return replay_description;
+        case LineKind::replays: return screen_words().replays_description;
+        case LineKind::resume: return screen_words().resume_description;
+        case LineKind::replay: return screen_words().replay_description;
         case LineKind::back: break;
     }
-    return back_description;
+    return screen_words().back_description;
 }
 
 void put(int column, int row, std::string_view utf8, uint8_t foreground, uint8_t background) {
@@ -291,7 +358,7 @@ void setup_draw() {
     put((console_columns - static_cast<int>(sizeof title - 1)) / 2, 0, title, black, light_grey);
 
     int bottom = box_bottom();
-    draw_box(box_top, bottom, setup_screen.listing ? replays_heading : heading);
+    draw_box(box_top, bottom, setup_screen.listing ? screen_words().replays_heading : screen_words().heading);
     int rule = row_of(leading_lines()) - 1;
     fill(rule, box_left + 1, box_right - 1, 0xC4, white, blue);
     console.cells[rule][box_left] = {0xC7, white, blue};
@@ -303,9 +370,9 @@ void setup_draw() {
         fill(row, box_left + 1, box_right - 1, ' ', white, background);
         LineKind kind = kind_of(line);
         if (kind != LineKind::setting) {
-            std::string label = kind == LineKind::replays  ? replays_label
-                                : kind == LineKind::resume ? resume_label
-                                : kind == LineKind::back   ? back_label
+            std::string label = kind == LineKind::replays  ? screen_words().replays_label
+                                : kind == LineKind::resume ? screen_words().resume_label
+                                : kind == LineKind::back   ? screen_words().back_label
                                                            : replay_words(setup_screen.replays[line]);
             put(label_column - (kind == LineKind::replay ? 2 : 0), row, label, white, background);
             continue;
@@ -328,7 +395,7 @@ void setup_draw() {
     }
 
     fill(console_rows - 1, 0, console_columns - 1, ' ', black, light_grey);
-    put(0, console_rows - 1, setup_screen.listing ? replays_help_line : help_line, black, light_grey);
+    put(0, console_rows - 1, screen_words().help_line, black, light_grey);
 
     if (setup_screen.pointer_shown && setup_screen.pointer_row < console_rows &&
         setup_screen.pointer_column < console_columns) {

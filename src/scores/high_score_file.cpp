@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/english_texts.h"
 
 HighScoreTable high_scores;
 
@@ -109,8 +110,8 @@ void load_high_scores(uint8_t verbose) {
     // A directory of that name counts as missing; the save then leaves it alone.
     if (!file && (errno == ENOENT || errno == EISDIR)) {
         if (verbose == 1) {
-            platform::console_printf("Fichier introuvable !\r\n");
-            platform::console_printf("Creation d'un nouveau fichier des highscores: ");
+            platform::console_printf(in_language("Fichier introuvable !\r\n"));
+            platform::console_printf(in_language("Creation d'un nouveau fichier des highscores: "));
         }
         // The defaults stay in the table even when the new file cannot be written.
         reset_high_scores();

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "scores/high_score_file.h"
 #include "shell/menu.h"
+#include "shell/english_texts.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ void draw_dialog(uint8_t rank) {
     fill_rect(80, 70, 260, 140, 11);
     draw_rect(80, 70, 260, 140, 15);
     fill_rect(100, 120, 200, 130, 12);
-    draw_line(90, 75, 15, "Felicitation, vous etes\r\n");
-    draw_line(90, 85, 15, "%d avec un score de: \r\n", rank + 1);
+    draw_line(90, 75, 15, in_language("Felicitation, vous etes\r\n"));
+    draw_line(90, 85, 15, in_language("%d avec un score de: \r\n"), rank + 1);
     draw_line(90, 95, 15, "%u pts\r\n", high_scores[rank].score);
-    draw_line(100, 110, 15, "Entrer votre nom:\r\n");
+    draw_line(100, 110, 15, in_language("Entrer votre nom:\r\n"));
 }
 
 // Typed bytes above 31 fill the name; backspace takes back the last one; Enter or the

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "shell/credits.h"
 #include "shell/program.h"
+#include "shell/english_texts.h"
 
 void credits_screen() {
     using namespace platform;
@@ -19,23 +20,23 @@ void credits_screen() {
     console_set_background(0);
     console_printf("\r\n");
     console_set_foreground(7);
-    console_printf("Programmation: ");
+    console_printf(in_language("Programmation: "));
     console_set_foreground(2);
     console_printf("%s\r\n", credits::programming);
     console_set_foreground(7);
-    console_printf("Graphisme: ");
+    console_printf(in_language("Graphisme: "));
     console_set_foreground(2);
     console_printf("%s\r\n", credits::graphics);
     console_set_foreground(7);
-    console_printf("\r\n%s\r\n\r\n", credits::freeware);
-    console_printf("Si vous souhaitez nous contacter, vous pouvez envoyer un petit\r\n");
-    console_printf("email (ou un grand :))) a l'adresse suivante : ");
+    console_printf("\r\n%s\r\n\r\n", in_language(credits::freeware));
+    console_printf(in_language("Si vous souhaitez nous contacter, vous pouvez envoyer un petit\r\n"));
+    console_printf(in_language("email (ou un grand :))) a l'adresse suivante : "));
     console_set_foreground(12);
     console_printf("%s\r\n", credits::email);
     console_printf("\r\n");
     console_set_foreground(7);
-    console_printf("Toutes les mises \x85 jours et les nouveaux programmes sont \r\n");
-    console_printf("disponible sur notre site web: ");
+    console_printf(in_language("Toutes les mises \x85 jours et les nouveaux programmes sont \r\n"));
+    console_printf(in_language("disponible sur notre site web: "));
     console_set_foreground(12);
     console_printf("%s\r\n", credits::web);
     console_set_foreground(7);

@@ -182,14 +182,14 @@ test('the pads button turns the pads on and off, says so and keeps the choice, a
   await until('the menu again', showsMenu, 5000);
 });
 
-// The pads' line of the setup screen is its text row 7; a tap on it turns them.
+// The pads' line of the setup screen is its text row 8; a tap on it turns them.
 test('the ⚙ button opens the setup screen over the menu, a tap on a line changes it, Échap closes it', async () => {
-  const padsLine = async () => (await screenText()).split('\n')[7];
+  const padsLine = async () => (await screenText()).split('\n')[8];
   await tap('setup');
   await until('the setup screen', async () => (await mode()) === 'text' &&
     (await screenText()).includes('Tarvel 2 - Configuration'), 5000);
   for (const [words, said] of [['actives', 'Manettes activées'], ['ignorées', 'Manettes désactivées']]) {
-    await tapPicture(30 * 4, 7 * 8 + 4);
+    await tapPicture(30 * 4, 8 * 8 + 4);
     await until(`the pads ${words}`, async () => (await padsLine()).includes(words), 5000);
     assert.equal(await page.locator('#touch-pads').getAttribute('aria-label'), said);
   }

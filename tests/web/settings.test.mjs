@@ -50,7 +50,7 @@ async function skipIntro() {
 }
 
 // The setup screen's lines: a setting a row from the fifth, in the order of the settings.
-const row = { escape: 4, keys: 5, pause_when_away: 6, gamepads: 7 };
+const row = { escape: 4, keys: 5, language: 6, pause_when_away: 7, gamepads: 8 };
 const showsSetup = async (tab = page) =>
   (await mode(tab)) === 'text' && (await screenText(tab)).includes('Tarvel 2 - Configuration');
 const setupLine = async (name, tab = page) => (await screenText(tab)).split('\n')[row[name]];

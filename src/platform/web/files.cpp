@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/language_files.h"
 #include "platform/memory_files.h"
 #include "platform/platform.h"
 
@@ -172,9 +173,11 @@ bool read_kept_file(const char* name, std::vector<char>& contents, bool& found) 
 
 namespace platform {
 
+namespace {
+
 // A replay watched brings its own score file, kept in memory: the player's is neither read nor
 // written meanwhile.
-std::FILE* open_regular_file(const char* name) {
+std::FILE* open_this_file(const char* name) {
     std::FILE* given = nullptr;
     if (memory_file_open(name, given)) return given;
     std::FILE* file = std::fopen(name, "rb");
@@ -183,6 +186,16 @@ std::FILE* open_regular_file(const char* name) {
     std::fclose(file);
     errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
     return nullptr;
+}
+
+}  // namespace
+
+// An English picture that cannot be opened leaves the French one to show.
+std::FILE* open_regular_file(const char* name) {
+    std::string english = english_file_name(name);
+    if (!english.empty())
+        if (std::FILE* file = open_this_file(english.c_str())) return file;
+    return open_this_file(name);
 }
 
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {

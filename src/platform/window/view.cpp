@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/platform.h"
 #include "platform/settings.h"
 #include "platform/shown_frame.h"
 #include "platform/window/host_clock.h"
@@ -28,6 +29,7 @@ constexpr uint64_t default_frame_us = 1000000 / 60;
 constexpr int largest_side = 16384;
 constexpr char title[] = "Tarvel 2";
 constexpr char paused_title[] = "Tarvel 2 - en pause";
+constexpr char paused_title_english[] = "Tarvel 2 - paused";
 // How long the title names a screenshot just saved.
 constexpr uint64_t saved_title_us = 2000000;
 
@@ -76,7 +78,10 @@ View view;
 // The game's name, or what the window watches.
 std::string game_title() { return view.watching.empty() ? title : std::string(title) + " - replay " + view.watching; }
 
-void show_title() { SDL_SetWindowTitle(view.window, view.paused ? paused_title : game_title().c_str()); }
+void show_title() {
+    const char* paused = platform::in_english() ? paused_title_english : paused_title;
+    SDL_SetWindowTitle(view.window, view.paused ? paused : game_title().c_str());
+}
 
 bool square_pixels() { return platform::setting(platform::settings, platform::SettingName::square_pixels) != 0; }
 
