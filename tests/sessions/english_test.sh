@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The recorded sessions' scripts played again with `set language=en`: their text screens (the
-# console's characters and colours at every dump), the standard output and the exit status must
-# come out as recorded in english.sha256. The pictures are left out: the English pictures of
-# data/en/ are drawn apart, and the French ones stand in where there are none.
+# The recorded sessions' scripts played again with `set language=en`: their screens at every
+# dump (the pictures, from data/en/ where there is an English one, and the console's characters
+# and colours), the standard output and the exit status must come out as recorded in
+# english.sha256.
 # usage: english_test.sh HEADLESS_BINARY SOURCE_DIR [--record]
 set -euo pipefail
 headless=$(realpath "$1")
@@ -26,7 +26,7 @@ for entry in "${sessions[@]}"; do
   status=0
   (cd "$dir" && "$headless" --hundredths 42 "$work/$name.script" >stdout.txt 2>stderr.txt) || status=$?
   echo "$status" >"$dir/status"
-  rm -r "$dir/data" "$dir"/*.png
+  rm -r "$dir/data"
   rm -f "$dir/highscor.dat"
 done
 (cd "$work/runs" && find . -type f | sort | xargs sha256sum) >"$work/actual.sha256"
