@@ -287,6 +287,20 @@ mergeInto(LibraryManager.library, {
     return window.TarvelGamepads ? 1 : 0;
   },
 
+  // The page's own words follow the game's language: each element with a data-en holds its
+  // English, and keeps its French in data-fr.
+  web_page_language: function(english) {
+    document.documentElement.lang = english ? 'en' : 'fr';
+    document.querySelectorAll('[data-en]').forEach(function(element) {
+      if (element.dataset.fr === undefined) element.dataset.fr = element.textContent;
+      element.textContent = english ? element.dataset.en : element.dataset.fr;
+      if (element.dataset.enLabel) {
+        if (element.dataset.frLabel === undefined) element.dataset.frLabel = element.getAttribute('aria-label');
+        element.setAttribute('aria-label', english ? element.dataset.enLabel : element.dataset.frLabel);
+      }
+    });
+  },
+
   web_page_gamepads: function(on, byPlayer) {
     if (window.TarvelGamepads) TarvelGamepads.turn(on !== 0, byPlayer !== 0);
   },

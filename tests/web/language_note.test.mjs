@@ -2,7 +2,7 @@
 // chosen; the game still starts in French. A French browser is not told.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, serve, until } from './support.mjs';
+import { keepFile, launch, serve, until } from './support.mjs';
 
 let server;
 
@@ -50,5 +50,30 @@ test('a browser that asks for French among its languages is not told', async () 
     } finally {
       await browser.close();
     }
+  }
+});
+
+// Under language = en the page's own words are English too, and French again under fr.
+test('the page\'s own words follow the language setting', async () => {
+  const browser = await launch();
+  try {
+    const page = browser.page;
+    await page.goto(server.url);
+    await page.waitForTimeout(1000);
+    const words = () => page.evaluate(() => [
+      document.getElementById('replays-button').textContent,
+      document.getElementById('replay-open').textContent,
+      document.documentElement.lang,
+    ]);
+    assert.deepEqual(await words(), ['Rediffusions', 'Ouvrir une rediffusion…', 'fr']);
+    await keepFile(page, 'settings.ini', 'language = en\n');
+    await page.reload();
+    await until('the English words', async () => (await words())[0] === 'Replays', 10000);
+    assert.deepEqual(await words(), ['Replays', 'Open a replay…', 'en']);
+    await keepFile(page, 'settings.ini', 'language = fr\n');
+    await page.reload();
+    await until('the French words', async () => (await words())[0] === 'Rediffusions', 10000);
+  } finally {
+    await browser.close();
   }
 });

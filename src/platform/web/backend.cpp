@@ -196,6 +196,7 @@ void start_machine(bool first) {
     page.last_mouse = {};
     web::read_kept_settings();
     web_page_gamepads(pads_on(), 0);
+    web_page_language(platform::in_english());
     // The browser tells of the pads it already knows once the page listens for them: the
     // machine starts a moment later, so that its equipment word finds them.
     if (first && pads_on()) yield(50);
@@ -459,6 +460,7 @@ bool has_setting(platform::SettingName name) {
 void setting_changed(platform::SettingName name, bool by_player) {
     if (watch.on) return;
     if (name == platform::SettingName::gamepads) web_page_gamepads(pads_on(), by_player);
+    if (name == platform::SettingName::language) web_page_language(platform::in_english());
     if (by_player) web::keep_setting(name);
 }
 

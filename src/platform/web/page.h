@@ -44,6 +44,8 @@ int web_page_has_pads();
 // The pads on or off: the page listens for them only while they are on. Turned on by the player,
 // the pads the browser already knew are read at once.
 void web_page_gamepads(int on, int by_player);
+// The page's own words in English (1) or French (0), as the language setting says.
+void web_page_language(int english);
 // Was the pads' choice kept on its own as on, before the page had settings? It is then forgotten.
 int web_page_take_old_gamepads();
 }
