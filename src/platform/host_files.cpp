@@ -16,13 +16,9 @@
 
 namespace platform {
 
-namespace {
-
 // A pipe or a device opened for reading may wait for a writer for ever: it is opened without
 // waiting and refused unless it is an ordinary file.
-std::FILE* open_this_file(const char* name) {
-    std::FILE* given = nullptr;
-    if (memory_file_open(name, given)) return given;
+std::FILE* open_host_file(const char* name) {
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat status;
@@ -37,16 +33,6 @@ std::FILE* open_this_file(const char* name) {
     close(fd);
     errno = error;
     return nullptr;
-}
-
-}  // namespace
-
-// An English picture that cannot be opened leaves the French one to show.
-std::FILE* open_regular_file(const char* name) {
-    std::string english = english_file_name(name);
-    if (!english.empty())
-        if (std::FILE* file = open_this_file(english.c_str())) return file;
-    return open_this_file(name);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/memory_files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -13,6 +14,16 @@ std::string english_file_name(const char* name) {
     std::string_view picture = text.substr(folder.size());
     if (picture.find('/') != std::string_view::npos) return {};
     return std::string(folder) + "en/" + std::string(picture);
+}
+
+// An English picture that cannot be opened leaves the French one to show.
+std::FILE* open_regular_file(const char* name) {
+    std::FILE* given = nullptr;
+    if (memory_file_open(name, given)) return given;
+    std::string english = english_file_name(name);
+    if (!english.empty())
+        if (std::FILE* file = open_host_file(english.c_str())) return file;
+    return open_host_file(name);
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  dataDir, differingPixels, keepFile, keptFile, launch, pcxAsShown, screenPixels, serve, until,
+  dataDir, differingPixels, dumpPixels, keepFile, keptFile, launch, pcxAsShown, screenPixels, serve, until,
 } from './support.mjs';
 
 let server, browser, page, scratch, headless;
@@ -51,27 +51,6 @@ async function openToMenu() {
     await press('x');
     return false;
   }, 30000, 400);
-}
-
-// The surface as a PNG's pixels, RGB row by row, decoded by the page.
-async function pngPixels(file) {
-  const base64 = await page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const all = context.getImageData(0, 0, image.width, image.height).data;
-    const rgb = new Uint8Array(320 * 200 * 3);
-    for (let i = 0; i < 320 * 200; ++i) for (let c = 0; c < 3; ++c) rgb[i * 3 + c] = all[i * 4 + c];
-    let text = '';
-    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
-    return btoa(text);
-  }, fs.readFileSync(file).toString('base64'));
-  return new Uint8Array(Buffer.from(base64, 'base64'));
 }
 
 // The replay played by the headless runner with a dump half a second after its pause: the
@@ -124,7 +103,7 @@ test('a game played by keys is kept, listed, downloaded, proved as recorded and 
   assert.equal(verified.status, 0, verified.stdout + verified.stderr);
   assert.match(verified.stdout, /^game 1: 0 points at level \d+, as recorded\n$/);
 
-  assert.equal(differingPixels(await pngPixels(pauseDump(replay)), paused), 0, 'the pause as the page showed it');
+  assert.equal(differingPixels(await dumpPixels(page, pauseDump(replay)), paused), 0, 'the pause as the page showed it');
 
   // The setup screen lists it too, and Enter there watches it.
   await press('x');

@@ -102,10 +102,9 @@ function shownComponent(eightBits) {
   return Math.floor(((eightBits >> 2) * 255 + 31) / 63);
 }
 
-// The 320x200 surface as the screenshot of the canvas shows it: the colour at the centre
-// of each surface pixel's rectangle, RGB, row by row.
-export async function screenPixels(page) {
-  const png = await page.locator('#screen').screenshot();
+// A PNG as the 320x200 surface, decoded by the page: the colour at the centre of each surface
+// pixel's rectangle, RGB, row by row.
+async function surfaceOfPng(page, png) {
   const base64 = await page.evaluate(async (data) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
@@ -129,6 +128,16 @@ export async function screenPixels(page) {
     return btoa(text);
   }, png.toString('base64'));
   return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+// The 320x200 surface as the screenshot of the canvas shows it.
+export async function screenPixels(page) {
+  return surfaceOfPng(page, await page.locator('#screen').screenshot());
+}
+
+// The surface of a headless dump, NAME.png.
+export function dumpPixels(page, file) {
+  return surfaceOfPng(page, fs.readFileSync(file));
 }
 
 export function pixel(rgb, x, y) {

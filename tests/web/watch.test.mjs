@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { dataDir, differingPixels, keptSetting, launch, screenPixels, serve, until } from './support.mjs';
+import { dataDir, differingPixels, dumpPixels, keptSetting, launch, screenPixels, serve, until } from './support.mjs';
 
 // A session as the window writes it: the intro cut short, a game with moves and a drop, left
 // paused, so that the program waits on the pause when the replay has been given.
@@ -66,25 +66,6 @@ after(async () => {
   if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// The headless dump's surface, RGB row by row.
-async function dumpPixels(file) {
-  const base64 = await page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const all = context.getImageData(0, 0, 320, 200).data;
-    let text = '';
-    for (let i = 0; i < 320 * 200; ++i) text += String.fromCharCode(all[i * 4], all[i * 4 + 1], all[i * 4 + 2]);
-    return btoa(text);
-  }, fs.readFileSync(file).toString('base64'));
-  return new Uint8Array(Buffer.from(base64, 'base64'));
-}
-
 const title = () => page.evaluate(() => document.title);
 const titled = (words, timeoutMs = 20000) =>
   until(`the title '${words}'`, async () => (await title()) === words, timeoutMs, 100);
@@ -112,7 +93,7 @@ test('a replay watched in the page: its speeds, its end on the headless last pic
 
   await titled('Tarvel 2 - Rediffusion (fin)');
   await page.waitForTimeout(300);
-  const expected = await dumpPixels(path.join(scratch, 'final.png'));
+  const expected = await dumpPixels(page, path.join(scratch, 'final.png'));
   assert.equal(differingPixels(await screenPixels(page), expected), 0, 'the end is not the replay\'s last picture');
   // The end stays on its picture; the player's keys reach no game.
   await page.keyboard.press('Space');

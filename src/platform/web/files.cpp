@@ -173,13 +173,8 @@ bool read_kept_file(const char* name, std::vector<char>& contents, bool& found) 
 
 namespace platform {
 
-namespace {
-
-// A replay watched brings its own score file, kept in memory: the player's is neither read nor
-// written meanwhile.
-std::FILE* open_this_file(const char* name) {
-    std::FILE* given = nullptr;
-    if (memory_file_open(name, given)) return given;
+// The storage's files are ordinary ones, or directories.
+std::FILE* open_host_file(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     struct stat status;
     if (!file || (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))) return file;
@@ -188,16 +183,8 @@ std::FILE* open_this_file(const char* name) {
     return nullptr;
 }
 
-}  // namespace
-
-// An English picture that cannot be opened leaves the French one to show.
-std::FILE* open_regular_file(const char* name) {
-    std::string english = english_file_name(name);
-    if (!english.empty())
-        if (std::FILE* file = open_this_file(english.c_str())) return file;
-    return open_this_file(name);
-}
-
+// A replay watched brings its own score file, kept in memory: the player's is neither read nor
+// written meanwhile.
 bool update_file(const char* name, size_t size, const std::function<void(uint8_t* contents, bool found)>& change) {
     bool ok = false;
     auto change_bytes = [&](std::string& contents, bool found) {
