@@ -48,6 +48,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/host_loop.cpp
   ${TARVEL_ROOT}/src/platform/session_script.cpp
   ${TARVEL_ROOT}/src/platform/session_recorder.cpp
+  ${TARVEL_ROOT}/src/platform/file_writing.cpp
   ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
   ${TARVEL_ROOT}/src/platform/script_player.cpp
   ${TARVEL_ROOT}/src/platform/replay_watch.cpp

@@ -11,6 +11,7 @@
 #include "scores/high_score_file.h"
 #include "support/headless_fixture.h"
 #include "support/ordinary_user.h"
+#include "support/racing_games.h"
 #include "support/scores_fixture.h"
 #include "support/skip.h"
 
@@ -267,6 +268,35 @@ TEST_F(HighScoreFileTest, EntryGoesIntoTheTableAsTheFileHoldsItNow) {
         if (c.rank >= 0) insert_high_score(expected, static_cast<uint8_t>(c.rank), mine);
         EXPECT_EQ(read_file("highscor.dat"), table_bytes(expected)) << c.what;
         EXPECT_EQ(table_bytes(high_scores), table_bytes(expected)) << c.what;
+    }
+}
+
+// Two games enter the table at the same moment, whether highscor.dat is there yet or not: both
+// entries are kept every time, and nothing is left beside the file.
+TEST_F(HighScoreFileTest, TwoGamesSavingAtOnceKeepBothEntries) {
+    const HighScoreEntry first = score_entry(800000, 5, "First         ");
+    const HighScoreEntry second = score_entry(700000, 4, "Second        ");
+    HighScoreTable expected = default_table();
+    insert_high_score(expected, high_score_rank(expected, first.score), first);
+    insert_high_score(expected, high_score_rank(expected, second.score), second);
+    for (bool there : {false, true}) {
+        SCOPED_TRACE(there ? "a file" : "no file yet");
+        for (int round = 0; round < 50 && !HasFailure(); ++round) {
+            restart();
+            write_table_file(table_bytes(default_table()));
+            load_high_scores(0);
+            if (!there) fs::remove("highscor.dat");
+            auto entering = [](const HighScoreEntry& entry) {
+                return [entry] {
+                    insert_high_score(high_scores, high_score_rank(high_scores, entry.score), entry);
+                    save_high_score_entry(entry);
+                    return headless::stderr_text().empty();
+                };
+            };
+            ASSERT_TRUE(test_support::race({entering(first), entering(second)}));
+            EXPECT_EQ(read_file("highscor.dat"), table_bytes(expected)) << "round " << round;
+            EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+        }
     }
 }
 

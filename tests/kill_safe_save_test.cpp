@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/file_writing.h"
 #include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "support/headless_fixture.h"
@@ -90,6 +91,37 @@ TEST_F(KillSafeSaveTest, FileIsAlwaysTheOldTableOrTheNewOne) {
     save_high_scores();
     EXPECT_EQ(ts::read_file("highscor.dat"), bytes[1]);
     EXPECT_EQ(ts::read_file("highscor.dat.new"), "left by a killed save");
+    EXPECT_EQ(headless::stderr_text(), "");
+}
+
+// A game killed while it holds the lock leaves its lock file, but not its lock: the next save
+// goes through at once and takes the file away.
+TEST_F(KillSafeSaveTest, ALockLeftByAKilledGameBlocksNobody) {
+    ts::write_table_file(ts::table_bytes(ts::default_table()));
+    load_high_scores(0);
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::FileLock lock("highscor.dat.lock");
+        char byte = lock.held() ? 'y' : 'n';
+        if (write(held[1], &byte, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1);
+    close(held[0]);
+    close(held[1]);
+    ASSERT_EQ(byte, 'y');
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    ASSERT_TRUE(fs::exists("highscor.dat.lock"));
+
+    high_scores = second_table();
+    save_high_scores();
+    EXPECT_EQ(ts::read_file("highscor.dat"), ts::table_bytes(second_table()));
+    EXPECT_FALSE(fs::exists("highscor.dat.lock"));
     EXPECT_EQ(headless::stderr_text(), "");
 }
 

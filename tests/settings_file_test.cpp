@@ -18,6 +18,7 @@
 #include "support/settings_fixture.h"
 #include "support/headless_fixture.h"
 #include "support/ordinary_user.h"
+#include "support/racing_games.h"
 #include "support/skip.h"
 
 namespace {
@@ -278,6 +279,44 @@ TEST_F(SettingsFileTest, AnotherGamesSavedLinesAreKept) {
     // This run keeps its own settings for the names it did not change.
     EXPECT_EQ(platform::setting(platform::settings, SettingName::escape), platform::escape_quit);
     EXPECT_EQ(messages(), 0);
+}
+
+// Two games change a setting each at the same moment, whether the file is there yet or not:
+// both changes are kept every time, and nothing is left beside the file.
+TEST_F(SettingsFileTest, TwoGamesSavingAtOnceKeepBothChanges) {
+    struct Case {
+        const char* what;
+        bool directory;    // its directory is there
+        const char* text;  // the file's text; null: no file
+    };
+    const Case cases[] = {
+        {"no directory yet", false, nullptr},
+        {"no file yet", true, nullptr},
+        {"a file", true, "# mine\nescape = menu\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 50 && !HasFailure(); ++round) {
+            fs::remove_all(config);
+            if (c.directory) make_directory();
+            if (c.text) write_file(c.text);
+            platform::load_settings_file(platform::default_settings());
+            auto changing = [](SettingName name, int value) {
+                return [=] {
+                    change({{name, value}});
+                    return messages() == 0;
+                };
+            };
+            ASSERT_TRUE(test_support::race({changing(SettingName::scale, 2), changing(SettingName::fullscreen, 1)}));
+            const std::string text = read_file(file);
+            EXPECT_NE(text.find("scale = 2\n"), std::string::npos) << "round " << round << ":\n" << text;
+            EXPECT_NE(text.find("fullscreen = yes\n"), std::string::npos) << "round " << round << ":\n" << text;
+            if (c.text) {
+                EXPECT_EQ(text.rfind(c.text, 0), 0u) << "round " << round << ":\n" << text;
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+        }
+    }
 }
 
 // A change that leaves the file's text as it was does not replace the file.

@@ -1,7 +1,6 @@
 // The host's files: opening without waiting on what is not a file, and the locked update
 // that survives a crash and another game saving at the same time.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/file_writing.h"
 #include "platform/language_files.h"
 #include "platform/memory_files.h"
 #include "platform/platform.h"
@@ -36,18 +36,6 @@ std::FILE* open_host_file(const char* name) {
 }
 
 namespace {
-
-bool write_all(int fd, const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 // The bytes the file holds, up to limit of them; false on a read error.
 bool read_up_to(int fd, size_t limit, std::string& contents) {
@@ -84,21 +72,10 @@ bool follow_links(const char* name, std::string& path) {
     return false;
 }
 
-// Another game holds the lock only while it saves; one that holds it far longer is not
-// waited for.
-bool lock_for_a_while(int fd) {
-    for (int tries = 0; tries < 500; ++tries) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        usleep(10000);
-    }
-    return false;
-}
-
-// The file at path, open and locked, and the same file the name holds once the lock is
-// taken (a game that saved meanwhile has put a new file in its place). -1 with errno
-// ENOENT when there is none, EACCES when its owner may not write it: the player protected
-// the table, and even root leaves it as it is.
+// The file at path, open and locked, and the same file the name holds once the lock is taken.
+// The lock file keeps other games out; the file's own lock is taken too, for a game of an
+// earlier build that takes only that one. -1 with errno ENOENT when there is none, EACCES when
+// its owner may not write it: the player protected the table, and even root leaves it as it is.
 int open_locked(const std::string& path, struct stat& status) {
     for (int tries = 0; tries < 100; ++tries) {
         // NFS and SMB grant the exclusive lock only through a descriptor open for writing;
@@ -125,17 +102,6 @@ int open_locked(const std::string& path, struct stat& status) {
     return -1;
 }
 
-// A name of this process's own beside the file, made here and nowhere else: never a link,
-// a pipe or another user's file left by a crash.
-int create_temporary(const std::string& path, std::string& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 // The new file, whole on the disk, with the old one's permissions and, where this user may
 // give it, its group; then it takes the name in one rename.
 bool write_replacement(const std::string& path, const std::string& contents, const struct stat* old) {
@@ -150,7 +116,7 @@ bool write_replacement(const std::string& path, const std::string& contents, con
             ok = false;
         ok = ok && fchmod(fd, old->st_mode & 0777) == 0;
     }
-    ok = ok && write_all(fd, contents.data(), contents.size()) && fsync(fd) == 0;
+    ok = ok && write_whole(fd, contents.data(), contents.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -171,6 +137,10 @@ bool write_replacement(const std::string& path, const std::string& contents, con
 bool update(const char* name, size_t limit, bool whole, const std::function<void(std::string&, bool)>& change) {
     std::string path;
     if (!follow_links(name, path)) return false;
+    // Held from before the file is read until the new one has its name, even where there is
+    // no file yet: two games that both find none must not both write their own.
+    FileLock lock(path + ".lock");
+    if (!lock.held()) return false;
     struct stat status;
     int fd = open_locked(path, status);
     if (fd < 0 && errno != ENOENT) return false;
@@ -188,7 +158,8 @@ bool update(const char* name, size_t limit, bool whole, const std::function<void
     const std::string before = whole ? contents : std::string();
     change(contents, found);
     bool ok = (whole && found && contents == before) || write_replacement(path, contents, found ? &status : nullptr);
-    // Closing lets the next game in, now that the name holds the new file.
+    // Closing, and the lock's end as this returns, let the next game in, now that the name holds
+    // the new file.
     if (found) close(fd);
     return ok;
 }
