@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_writing.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -43,38 +44,68 @@ bool is_replay_name(const std::string& file) {
            file[0] <= '9';
 }
 
-bool write_whole(int fd, const std::string& text) {
-    const char* bytes = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = write(fd, bytes, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
+// The name as the table holds it, ended by its zero byte, then by its padding of spaces.
+std::string entered_name(const std::string& name) {
+    std::string entered = name.substr(0, name.find('\0'));
+    entered.erase(entered.find_last_not_of(' ') + 1);
+    return entered;
 }
 
-// Under a temporary name of its own, then renamed: the name only ever holds a whole replay.
-// Not flushed to the disk, so that the game never waits for it.
-bool write_replay(const std::string& path, const std::string& text, std::string& why) {
-    std::string temporary = path + ".new-" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+// The first free name of the game (a count after the first) for the temporary, claimed in one
+// step that never replaces a file: a link, or where the disk has none (the page's storage), a
+// file made only if there is none, which the temporary then replaces. So two games that end in
+// the same second with the same score and name keep both replays.
+bool claim_name(const std::string& temporary, const std::string& directory, std::tm when, uint32_t score,
+                const std::string& name, std::string& file) {
+    bool links = true;
+    for (int count = 1; count < 100; ++count) {
+        file = replay_file_name(when, score, name, count);
+        const std::string path = directory + "/" + file;
+        if (links) {
+            if (link(temporary.c_str(), path.c_str()) == 0) return true;
+            if (errno == EEXIST) continue;
+            links = false;
+        }
+        int made = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (made < 0 && errno == EEXIST) continue;
+        if (made < 0) return false;
+        close(made);
+        if (rename(temporary.c_str(), path.c_str()) == 0) return true;
+        int error = errno;
+        unlink(path.c_str());
+        errno = error;
+        return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Whole under a temporary name of its own, then under its own name: the name only ever holds
+// a whole replay. Not flushed to the disk, so that the game never waits for it.
+bool write_replay(const std::string& directory, const std::string& text, std::tm when, uint32_t score,
+                  const std::string& name, std::string& file, std::string& why) {
+    std::string temporary;
+    int fd = create_temporary(directory + "/" + replay_file_name(when, score, name), temporary);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
-    bool ok = write_whole(fd, text);
+    bool ok = write_whole(fd, text.data(), text.size());
     if (!ok) why = errno == 0 ? "a short write" : std::strerror(errno);
     ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+    if (ok && !claim_name(temporary, directory, when, score, name, file)) {
         why = std::strerror(errno);
         ok = false;
     }
-    if (!ok) unlink(temporary.c_str());
+    unlink(temporary.c_str());
     return ok;
 }
+
+// When each replay was written, for the order of the shelf; files gone meanwhile are left out.
+struct ShelvedFile {
+    std::string name;
+    struct timespec written;
+};
 
 }  // namespace
 
@@ -83,9 +114,7 @@ bool replay_of_the_table(const std::string& file, const std::vector<KeptEntry>& 
     uint32_t score = 0;
     if (!parse_replay_file_name(file, date, score, name)) return false;
     return std::any_of(table.begin(), table.end(), [&](const KeptEntry& entry) {
-        std::string entered = entry.name;
-        entered.erase(std::min(entered.find('\0'), entered.find_last_not_of(' ') + 1));
-        return entry.score == score && name_part(entered) == name;
+        return entry.score == score && name_part(entered_name(entry.name)) == name;
     });
 }
 
@@ -117,38 +146,51 @@ bool parse_replay_file_name(const std::string& file, std::string& date, uint32_t
 }
 
 std::vector<std::string> shelved_replays(const std::string& directory) {
-    std::vector<std::string> files;
+    std::vector<ShelvedFile> shelved;
     DIR* listing = opendir(directory.c_str());
-    if (!listing) return files;
-    while (dirent* entry = readdir(listing))
-        if (is_replay_name(entry->d_name)) files.emplace_back(entry->d_name);
+    if (!listing) return {};
+    while (dirent* entry = readdir(listing)) {
+        struct stat status;
+        if (is_replay_name(entry->d_name) && fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            shelved.push_back({entry->d_name, status.st_mtim});
+    }
     closedir(listing);
-    // The date leads the name: the newest sorts last.
-    std::sort(files.rbegin(), files.rend());
+    // By when they were written, not by the dates their names hold: a clock set back or a file
+    // copied in names a date that is not the order of the games.
+    std::sort(shelved.begin(), shelved.end(), [](const ShelvedFile& a, const ShelvedFile& b) {
+        if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec > b.written.tv_sec;
+        if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec > b.written.tv_nsec;
+        return a.name > b.name;
+    });
+    std::vector<std::string> files;
+    for (const ShelvedFile& file : shelved) files.push_back(file.name);
     return files;
 }
 
 bool shelve_replay(const std::string& text, uint32_t score, const std::string& name,
-                   const std::vector<KeptEntry>& table, const std::string& directory) {
+                   const std::vector<KeptEntry>& table, const std::string& directory, std::time_t ended) {
     if (mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) {
         tell_problem(directory + ": " + std::strerror(errno));
         return false;
     }
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    // Two games that end within a second keep both their replays.
-    std::string path;
-    for (int count = 1; count < 100; ++count) {
-        path = directory + "/" + replay_file_name(local, score, name, count);
-        if (access(path.c_str(), F_OK) != 0) break;
+    // One game at a time writes and trims: no other game's trim falls between a replay's writing
+    // and its own.
+    FileLock lock(directory + "/.lock");
+    if (!lock.held()) {
+        tell_problem(directory + "/.lock: " + std::strerror(errno));
+        return false;
     }
-    std::string why;
-    if (!write_replay(path, text, why)) {
+    std::tm local{};
+    localtime_r(&ended, &local);
+    std::string file, why;
+    if (!write_replay(directory, text, local, score, entered_name(name), file, why)) {
         tell_problem(why);
         return false;
     }
+    // The replay just written is the newest, whatever the others' dates.
     std::vector<std::string> files = shelved_replays(directory);
+    auto written = std::find(files.begin(), files.end(), file);
+    if (written != files.end()) std::rotate(files.begin(), written, written + 1);
     for (size_t i = replays_kept; i < files.size(); ++i)
         if (!replay_of_the_table(files[i], table)) unlink((directory + "/" + files[i]).c_str());
     return true;
