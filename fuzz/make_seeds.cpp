@@ -201,6 +201,20 @@ void settings_seeds() {
     text("unknown-names.ini", "colour = blue\nEscape = menu\n[section]\nscale\t=\t4\n");
     Bytes garbage = {0x7F, 'E', 'L', 'F', 0, 1, '=', 0xFF, '\n', 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
     seed("settings", "garbage.ini", garbage);
+    text("comments-after-values.ini",
+         "escape = menu   # back to the menu\nkeys = mended\t#all\r\nscale = 3#x\nfullscreen = # none\n"
+         "square_pixels # = yes\n# gamepads = off\n");
+    text("byte-order-mark.ini",
+         "\xEF\xBB\xBF"
+         "escape = menu\r\nscale = 2 # big\r\n\xEF\xBB\xBF"
+         "keys = mended\n");
+    text("byte-order-mark-alone.ini", "\xEF\xBB\xBF");
+    text("many-problems.ini", "a\nb = \nescape = x\nkeys\nscale = 17\n");
+    // Lines as --set and a script's set lines give them.
+    text("assignments.ini", "scale=3\nescape=menu\npause_when_away=no\nsize=3\n=3\nscale=\nfullscreen=maybe\nkeys\n");
+    // What is no file of text: a directory, a pipe, a file past the limit, no file yet, no home.
+    const char* forms[][2] = {{"directory", "/"}, {"pipe", "|"}, {"too-long", "+"}, {"no-file", "?"}, {"no-home", "~"}};
+    for (auto [name, form] : forms) text(std::string("form-") + name + ".ini", form);
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ fuzz: fuzz-build
 	done
 
 # Replays the kept seeds and the grown corpus, when there is one, through fuzzers that count
-# the lines run, and prints for each the lines of the reader it aims at and how many were run.
-# The reader's listing with every line's count, unreached lines at 0, is left in
-# $(FUZZ_COVERAGE_DIR)/NAME.txt.
+# the lines run, and prints for each the lines of the readers it aims at (the settings fuzzer:
+# the text's reader and the file's) and how many were run. The readers' listing with every
+# line's count, unreached lines at 0, is left in $(FUZZ_COVERAGE_DIR)/NAME.txt.
 fuzz-coverage:
 	$(call install_missing,$(FUZZ_PACKAGES))
 	CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_COVERAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_FUZZ_COVERAGE=ON
@@ -56,20 +56,25 @@ fuzz-coverage:
 	  case $$f in \
 	    pcx) src=src/display/pcx.cpp ;; image) src=src/display/image.cpp ;; \
 	    high_scores) src=src/scores/high_score_file.cpp ;; headless_script) src=src/platform/session_script.cpp ;; \
-	    settings) src=src/platform/settings.cpp ;; \
+	    settings) src="src/platform/settings.cpp src/platform/settings_file.cpp" ;; \
 	  esac; \
+	  paths=; for s in $$src; do paths="$$paths $(abspath .)/$$s"; done; \
 	  corpora=$(abspath fuzz/corpus)/$$f; \
 	  if [ -d $$grown/$$f ]; then corpora="$$corpora $$grown/$$f"; fi; \
 	  rm -f $$dir/$$f.profraw; \
 	  LLVM_PROFILE_FILE=$$dir/$$f.profraw TMPDIR=$(FUZZ_TMPDIR) $$dir/$${f}_fuzzer -runs=0 $$corpora \
 	    >$$dir/$$f.log 2>&1 || { cat $$dir/$$f.log; exit 1; }; \
 	  llvm-profdata-14 merge -o $$dir/$$f.profdata $$dir/$$f.profraw; \
-	  llvm-cov-14 show $$dir/$${f}_fuzzer -instr-profile=$$dir/$$f.profdata $(abspath .)/$$src >$$dir/$$f.txt; \
+	  llvm-cov-14 show $$dir/$${f}_fuzzer -instr-profile=$$dir/$$f.profdata $$paths >$$dir/$$f.txt; \
 	  llvm-cov-14 report $$dir/$${f}_fuzzer -instr-profile=$$dir/$$f.profdata --show-region-summary=false \
-	    --show-branch-summary=false $(abspath .)/$$src | \
-	    awk -v f=$$f -v src=$$src '$$1 ~ /^\// { found = 1; printf "%-16s %-36s %6d %8d %6.1f%%\n", f, src, \
-	      $$5, $$5 - $$6, $$5 ? 100 * ($$5 - $$6) / $$5 : 100 } \
-	      END { if (!found) { print f "_fuzzer holds no count of " src > "/dev/stderr"; exit 1 } }'; \
+	    --show-branch-summary=false $$paths | \
+	    awk -v f=$$f -v wanted="$$src" 'BEGIN { n = split(wanted, files, " ") } \
+	      function ends(a, b) { return length(a) > length(b) && substr(a, length(a) - length(b)) == "/" b } \
+	      { for (i = 1; i <= n; ++i) if ($$1 == files[i] || ends($$1, files[i]) || ends(files[i], $$1)) { \
+	        found[i] = 1; printf "%-16s %-36s %6d %8d %6.1f%%\n", f, files[i], \
+	        $$5, $$5 - $$6, $$5 ? 100 * ($$5 - $$6) / $$5 : 100 } } \
+	      END { for (i = 1; i <= n; ++i) if (!(i in found)) { \
+	        print f "_fuzzer holds no count of " files[i] > "/dev/stderr"; exit 1 } }'; \
 	done
 
 soak: build-test

@@ -232,6 +232,38 @@ INSTANTIATE_TEST_SUITE_P(EveryPictureEveryDamage, BadPictureTest,
                                     ts::damage_name(std::get<1>(info.param).damage);
                          });
 
+// A picture that is no PCX is named as the file read: under language = en, the English one
+// opened in place of the French one, in the message of either language.
+TEST(BadPictureName, IsTheFileRead) {
+    struct Case {
+        const char* language;
+        const char* bad;      // the file of zeros
+        bool english_picture;  // data/en/menu.pcx is there
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fr", "data/menu.pcx", false, "data/menu.pcx n'est pas une PCX.\n"},
+        {"fr", "data/menu.pcx", true, "data/menu.pcx n'est pas une PCX.\n"},
+        {"en", "data/en/menu.pcx", true, "data/en/menu.pcx is not a PCX picture.\n"},
+        {"en", "data/menu.pcx", false, "data/menu.pcx is not a PCX picture.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.bad);
+        ts::ScratchDir scratch;
+        ts::write_test_pictures();
+        if (c.english_picture) {
+            fs::create_directories("data/en");
+            fs::copy_file("data/menu.pcx", "data/en/menu.pcx");
+        }
+        std::ofstream(c.bad, std::ios::binary | std::ios::trunc) << std::string(1000, '\0');
+        ts::HeadlessRun run = ts::run_headless("set language=" + std::string(c.language) + "\n" + session_script());
+        EXPECT_EQ(run.status, 1);
+        const std::string message = c.message;
+        ASSERT_GE(run.stdout_text.size(), message.size()) << run.stdout_text;
+        EXPECT_EQ(run.stdout_text.substr(run.stdout_text.size() - message.size()), message);
+    }
+}
+
 // The same session on good pictures shows what the damaged runs must not: the fruits, the
 // pause panel and the game-over panel.
 TEST(GoodPictures, ShowTheFruitsAndBothPanels) {

@@ -331,6 +331,37 @@ TEST_F(SettingsFileTest, ASaveThatChangesNoLineWritesNothing) {
     EXPECT_EQ(read_file(file), "# mine\nscale = 2\n");
 }
 
+// A file as an editor leaves it: a byte order mark before the first setting and comments after
+// values are read through, and kept by a change.
+TEST_F(SettingsFileTest, AnEditorsMarkAndCommentsAfterValuesAreReadAndKept) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Values read;
+        Values changed;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a byte order mark", "\xEF\xBB\xBF" "escape = menu\r\nscale = 2\r\n",
+         {{SettingName::escape, 1}, {SettingName::scale, 2}}, {{SettingName::escape, 0}, {SettingName::fullscreen, 1}},
+         "\xEF\xBB\xBF" "escape = quit\r\nscale = 2\r\nfullscreen = yes\r\n"},
+        {"a comment after a value", "escape = menu   # note\nscale = 2 # big enough\n",
+         {{SettingName::escape, 1}, {SettingName::scale, 2}}, {{SettingName::escape, 0}},
+         "escape = quit   # note\nscale = 2 # big enough\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        restart();
+        write_file(c.text);
+        platform::load_settings_file(platform::default_settings());
+        EXPECT_EQ(described(platform::settings), described(with(platform::default_settings(), c.read)));
+        change(c.changed);
+        EXPECT_EQ(read_file(file), c.saved);
+        EXPECT_EQ(messages(), 0) << headless::stderr_text();
+    }
+}
+
 // What an ordinary player meets: a file they may not read, a directory they may not write.
 TEST_F(SettingsFileTest, AFileThatCannotBeReadOrWrittenIsLeftAsItIs) {
     AsOrdinaryUser ordinary;

@@ -60,6 +60,16 @@ TEST(Settings, TheFilesTextIsReadOverTheSettingsGiven) {
          {"line 1: keys takes 1998 or mended, not '" + std::string(3, '?') + "'"}},
         {"a long value is cut", "keys = " + std::string(50, 'z') + "\n", {},
          {"line 1: keys takes 1998 or mended, not '" + std::string(40, 'z') + "...'"}},
+        {"a comment after a value", "escape = menu   # back to the menu\nscale = 3\t#big\r\n",
+         {{SettingName::escape, 1}, {SettingName::scale, 3}}, {}},
+        {"a '#' inside a word is no comment", "escape = menu#x\n", {},
+         {"line 1: escape takes quit or menu, not 'menu#x'"}},
+        {"a comment in place of the value", "keys = # none\n", {}, {"line 1: keys takes 1998 or mended, not ''"}},
+        {"a comment before the '='", "keys # = mended\n", {}, {"line 1: not a line NAME = VALUE"}},
+        {"a byte order mark before the first line", "\xEF\xBB\xBF" "escape = menu\nscale = x\n",
+         {{SettingName::escape, 1}}, {"line 2: scale takes a whole number from 0 to 16"}},
+        {"a byte order mark only at the start", "scale = 2\n\xEF\xBB\xBF" "escape = menu\n", {{SettingName::scale, 2}},
+         {}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +112,14 @@ TEST(Settings, OnlyTheChangedSettingsLinesAreWritten) {
         {"bad lines stay, a bad line of the name is mended",
          "fullscreen\nescape = x\nkeys = maybe\ncolour = blue\n", {{SettingName::escape, 1}},
          "fullscreen\nescape = menu\nkeys = maybe\ncolour = blue\n"},
+        {"a comment after the value stays after the new one", "escape = menu   # note\nscale=2\t#big\r\n",
+         {{SettingName::escape, 0}, {SettingName::scale, 3}}, "escape = quit   # note\nscale = 3\t#big\r\n"},
+        {"the comment of a bad value stays too", "keys = # none\n", {{SettingName::keys, 1}},
+         "keys = mended # none\n"},
+        {"the byte order mark stays first", "\xEF\xBB\xBF" "escape = menu\n", {{SettingName::escape, 0}},
+         "\xEF\xBB\xBF" "escape = quit\n"},
+        {"a byte order mark alone", "\xEF\xBB\xBF", {{SettingName::scale, 2}}, "\xEF\xBB\xBF" "scale = 2\n"},
+        {"a byte order mark alone, nothing changed", "\xEF\xBB\xBF", {}, "\xEF\xBB\xBF"},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.what);

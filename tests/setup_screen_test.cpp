@@ -1,6 +1,7 @@
 // The setup screen on its own: what its keys and the mouse choose and change, and what it shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,151 @@ TEST_F(SetupScreenTest, TheReplaysPageListsTheTablesFirstAndWatchesOne) {
     EXPECT_EQ(platform::setup_key(pc_keys::esc).action, SetupAction::none);
     EXPECT_FALSE(platform::setup_screen.listing);
     EXPECT_EQ(platform::setup_key(pc_keys::esc).action, SetupAction::closed);
+}
+
+}  // namespace
+
+namespace {
+
+// A shelf of count replays, every seventh of the table's; the first has a very long name.
+std::vector<platform::ReplayLine> shelf(int count) {
+    std::vector<platform::ReplayLine> replays;
+    for (int i = 0; i < count; ++i) {
+        char file[64];
+        std::snprintf(file, sizeof file, "2026-%02d-%02d_10-%02d-00_%d", 1 + i / 28 % 12, 1 + i % 28, i % 60, 10 * i);
+        std::string name = i == 0 ? "_" + std::string(200, 'N') : "";
+        replays.push_back({file + name + ".replay", i % 7 == 0});
+    }
+    return replays;
+}
+
+// The screen keeps to its boxes inside the console: every box row ends on its right border,
+// both boxes close above the help line, one line is highlighted, and the console's cursor,
+// which lies just past its cells, is as the drawing left it.
+void expect_drawn_within_the_console() {
+    const platform::TextConsole& console = platform::setup_screen.console;
+    EXPECT_EQ(console.row, platform::console_rows);
+    EXPECT_EQ(console.column, 0);
+    EXPECT_EQ(row_text(platform::console_rows - 1).find(" ↑↓"), 0u) << screen_text();
+    int bottoms = 0, lit = 0;
+    for (int row = 1; row < platform::console_rows - 1; ++row) {
+        uint8_t left = console.cells[row][11].character, right = console.cells[row][68].character;
+        if (left == 0xBA) {
+            EXPECT_EQ(right, 0xBA) << row_text(row);
+        }
+        if (left == 0xC8) ++bottoms;
+        lit += console.cells[row][12].background == 3;
+    }
+    EXPECT_EQ(bottoms, 2) << screen_text();
+    EXPECT_EQ(lit, 1) << screen_text();
+}
+
+bool shows(const std::string& text, const std::string& words) { return text.find(words) != std::string::npos; }
+
+// A replay's date and time as its line shows them, from its file's name.
+std::string when(const std::string& file) {
+    return file.substr(8, 2) + "/" + file.substr(5, 2) + "/2026 10:" + file.substr(14, 2);
+}
+
+// However many replays are kept, both pages stay inside the console, every line can be
+// reached, and a long list says that more lies above or below.
+TEST_F(SetupScreenTest, EveryPageStaysInsideTheConsoleHoweverManyReplays) {
+    for (int count : {0, 1, 9, 10, 11, 500}) {
+        SCOPED_TRACE(count);
+        const std::vector<platform::ReplayLine> replays = shelf(count);
+        platform::setup_open(window_items, replays);
+        expect_drawn_within_the_console();
+        const int settings_lines = static_cast<int>(window_items.size()) + (count > 0 ? 2 : 1);
+        for (int line = 0; line < settings_lines; ++line) {
+            platform::setup_key(pc_keys::down);
+            expect_drawn_within_the_console();
+        }
+        if (count == 0) {
+            EXPECT_FALSE(shows(screen_text(), "Rediffusions"));
+            continue;
+        }
+        platform::setup_key(pc_keys::end);
+        platform::setup_key(pc_keys::up);
+        platform::setup_key(pc_keys::enter);
+        ASSERT_TRUE(platform::setup_screen.listing);
+        // Those of the table first, each watched from its own line, in sight when highlighted.
+        std::vector<std::string> order;
+        for (bool of_the_table : {true, false})
+            for (const platform::ReplayLine& replay : replays)
+                if (replay.of_the_table == of_the_table) order.push_back(replay.file);
+        for (int line = 0; line < count; ++line) {
+            SCOPED_TRACE(line);
+            expect_drawn_within_the_console();
+            const std::string text = screen_text();
+            EXPECT_EQ(shows(text, "▲"), !shows(text, when(order.front())));
+            EXPECT_EQ(shows(text, "▼"), !shows(text, when(order.back())));
+            if (count <= 9) {
+                EXPECT_FALSE(shows(text, "▲") || shows(text, "▼"));
+            }
+            platform::SetupOutcome watch = platform::setup_key(pc_keys::enter);
+            EXPECT_EQ(watch.action, SetupAction::watch);
+            EXPECT_EQ(watch.replay, order[line]);
+            platform::setup_key(pc_keys::down);
+        }
+        expect_drawn_within_the_console();
+        EXPECT_TRUE(shows(screen_text(), "Retour aux réglages"));
+        platform::setup_key(pc_keys::down);  // round to the first replay
+        EXPECT_EQ(platform::setup_screen.selected, 0);
+        expect_drawn_within_the_console();
+        EXPECT_FALSE(shows(screen_text(), "▲"));
+        platform::setup_key(pc_keys::esc);
+        EXPECT_FALSE(platform::setup_screen.listing);
+        expect_drawn_within_the_console();
+    }
+}
+
+// A long name is cut at the box; the line keeps the start of the name.
+TEST_F(SetupScreenTest, ALongNameIsCutAtTheBox) {
+    platform::setup_open(window_items, shelf(1));
+    platform::setup_key(pc_keys::end);
+    platform::setup_key(pc_keys::up);
+    platform::setup_key(pc_keys::enter);
+    std::string line = row_text(4);
+    EXPECT_NE(line.find("* 01/01/2026 10:00           0 points  NNN"), std::string::npos) << line;
+    EXPECT_EQ(platform::setup_screen.console.cells[4][68].character, 0xBA) << line;
+    EXPECT_EQ(platform::setup_screen.console.cells[4][67].character, ' ') << line;
+}
+
+// PgUp and PgDn move a list's height in a long list, and the pointer chooses among the lines
+// in sight.
+TEST_F(SetupScreenTest, APageKeyMovesAListsHeightAndThePointerTheLinesInSight) {
+    platform::setup_open({SettingName::escape}, shelf(500));
+    platform::setup_key(pc_keys::down);
+    platform::setup_key(pc_keys::enter);
+    // The list's height: the rows of replays from the box's third row.
+    int shown = 0;
+    while (row_text(4 + shown).find(" points") != std::string::npos) ++shown;
+    ASSERT_GT(shown, 5);
+    const int back = 500;  // the way back, after the replays
+    struct Step {
+        platform::Key key;
+        int selected;
+    };
+    const Step steps[] = {
+        {pc_keys::page_down, shown},    {pc_keys::page_down, 2 * shown}, {pc_keys::page_up, shown},
+        {pc_keys::page_up, 0},          {pc_keys::page_up, 0},           {pc_keys::end, back},
+        {pc_keys::page_down, back},     {pc_keys::page_up, back - shown}, {pc_keys::home, 0},
+    };
+    for (const Step& step : steps) {
+        platform::setup_key(step.key);
+        EXPECT_EQ(platform::setup_screen.selected, step.selected);
+        expect_drawn_within_the_console();
+    }
+    platform::setup_key(pc_keys::end);
+    platform::setup_key(pc_keys::up);
+    // The last replays show, from the box's third row.
+    platform::SetupOutcome click = platform::setup_mouse({30 * 8, 4 * 8, 1});
+    EXPECT_EQ(click.action, SetupAction::watch);
+    EXPECT_EQ(platform::setup_screen.selected, back - shown);
+    // The way back, under the rule.
+    platform::setup_mouse({30 * 8, 4 * 8, 0});
+    EXPECT_EQ(platform::setup_mouse({30 * 8, (4 + shown + 2) * 8, 1}).action, SetupAction::none);
+    EXPECT_FALSE(platform::setup_screen.listing);
 }
 
 }  // namespace

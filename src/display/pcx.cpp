@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "display/video.h"
 #include "platform/platform.h"
@@ -57,9 +58,11 @@ int pcx_open(const char* name, uint8_t exit_on_error) {
     }
     if (got == sizeof header && std::memcmp(header, accepted_header, sizeof header) == 0) return 0;
     if (exit_on_error == 0) return 2;
+    // Named as the file read: under language = en, the English picture opened in its place.
+    const std::string read = platform::opened_file_name();
     pcx_close();
     platform::enter_text_mode();
-    platform::stdout_printf(in_language("%s n'est pas une PCX.\r\n"), name);
+    platform::stdout_printf(in_language("%s n'est pas une PCX.\r\n"), read.c_str());
     platform::exit_program(1);
 }
 

@@ -16,14 +16,26 @@ std::string english_file_name(const char* name) {
     return std::string(folder) + "en/" + std::string(picture);
 }
 
+namespace {
+
+std::string opened_name;
+
+}  // namespace
+
 // An English picture that cannot be opened leaves the French one to show.
 std::FILE* open_regular_file(const char* name) {
+    opened_name = name;
     std::FILE* given = nullptr;
     if (memory_file_open(name, given)) return given;
     std::string english = english_file_name(name);
     if (!english.empty())
-        if (std::FILE* file = open_host_file(english.c_str())) return file;
+        if (std::FILE* file = open_host_file(english.c_str())) {
+            opened_name = english;
+            return file;
+        }
     return open_host_file(name);
 }
+
+const char* opened_file_name() { return opened_name.c_str(); }
 
 }  // namespace platform

@@ -99,6 +99,10 @@ void delay(uint32_t ms);
 // cannot be opened or is not an ordinary file (EISDIR for a directory, EINVAL for a pipe,
 // a device or a socket).
 std::FILE* open_regular_file(const char* name);
+// The name of the file that the last open_regular_file opened, or tried last: under
+// `language = en`, a picture's English file where that one opened. What the game says of a
+// bad file names this one.
+const char* opened_file_name();
 // Rewrites the file's first size bytes while no other program updating it runs: change gets
 // them as the file holds them now (zeros after its end; all zeros and found false when there
 // is no file) and leaves the new contents in their place. A crash at any moment leaves either

@@ -46,9 +46,34 @@ bool split_line(std::string_view line, std::string_view& name, std::string_view&
     return true;
 }
 
-bool is_blank_or_comment(std::string_view line) {
-    std::string_view text = trimmed(line);
-    return text.empty() || text[0] == '#';
+// A '#' at the start of a word begins a comment, as in the scripts: `escape = menu  # why`.
+size_t comment_start(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return i;
+    return std::string_view::npos;
+}
+
+std::string_view without_comment(std::string_view line) { return line.substr(0, comment_start(line)); }
+
+// What follows a line's value: the blanks before its comment and the comment, without the line's CR.
+std::string_view comment_after_value(std::string_view line) {
+    size_t start = comment_start(line);
+    if (start == std::string_view::npos) return {};
+    size_t gap = start;
+    while (gap > 0 && (line[gap - 1] == ' ' || line[gap - 1] == '\t')) --gap;
+    std::string_view comment = line.substr(gap);
+    if (comment.ends_with('\r')) comment.remove_suffix(1);
+    return comment;
+}
+
+bool is_blank_or_comment(std::string_view line) { return trimmed(without_comment(line)).empty(); }
+
+// Editors on some systems begin a UTF-8 file with this mark; it is no part of the first line.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+std::string_view without_mark(std::string_view text) {
+    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+    return text;
 }
 
 // A name or value as a message shows it: printable ASCII only, and not too long.
@@ -141,14 +166,14 @@ bool parse_setting_assignment(std::string_view text, SettingName& name, int& val
 
 void read_settings(std::string_view text, Settings& settings, std::vector<std::string>& problems) {
     int number = 0;
-    for (std::string_view line : settings_lines(text)) {
+    for (std::string_view line : settings_lines(without_mark(text))) {
         ++number;
         if (is_blank_or_comment(line)) continue;
         std::string_view name_text, value_text;
         std::string why;
         SettingName name;
         int value = 0;
-        if (!split_line(line, name_text, value_text))
+        if (!split_line(without_comment(line), name_text, value_text))
             why = "not a line NAME = VALUE";
         else if (!setting_named(name_text, name))
             continue;
@@ -160,7 +185,7 @@ void read_settings(std::string_view text, Settings& settings, std::vector<std::s
 
 std::string write_settings(std::string_view text, const Settings& settings, const std::vector<SettingName>& changed) {
     std::vector<std::string> lines;
-    for (std::string_view line : settings_lines(text)) lines.emplace_back(line);
+    for (std::string_view line : settings_lines(without_mark(text))) lines.emplace_back(line);
     // A file written with CR LF line ends keeps them on the lines written in it.
     auto ending_of = [](std::string_view line) { return line.ends_with('\r') ? "\r" : ""; };
     const std::string added_ending = lines.empty() ? "" : ending_of(lines.back());
@@ -170,15 +195,15 @@ std::string write_settings(std::string_view text, const Settings& settings, cons
         for (size_t i = lines.size(); i-- > 0 && !rewritten;) {
             std::string_view name_text, value_text;
             SettingName named;
-            if (!is_blank_or_comment(lines[i]) && split_line(lines[i], name_text, value_text) &&
+            if (!is_blank_or_comment(lines[i]) && split_line(without_comment(lines[i]), name_text, value_text) &&
                 setting_named(name_text, named) && named == name) {
-                lines[i] = line + ending_of(lines[i]);
+                lines[i] = line + std::string(comment_after_value(lines[i])) + ending_of(lines[i]);
                 rewritten = true;
             }
         }
         if (!rewritten) lines.push_back(line + added_ending);
     }
-    std::string out;
+    std::string out(text.starts_with(byte_order_mark) ? byte_order_mark : std::string_view{});
     for (const std::string& line : lines) out += line + "\n";
     return out;
 }

@@ -54,11 +54,14 @@ bool parse_setting_assignment(std::string_view text, SettingName& name, int& val
 std::vector<std::string_view> settings_lines(std::string_view text);
 
 // Reads a settings file's text over settings: every line `name = value` of a known name sets it,
-// blanks and `#` comments are skipped, unknown names are left for a newer game. A line that
-// cannot be taken adds "line N: why" to problems and leaves its setting as it was.
+// blanks and `#` comments are skipped (a '#' at the start of a word begins one, after a value
+// too), unknown names are left for a newer game. A line that cannot be taken adds "line N: why"
+// to problems and leaves its setting as it was. A UTF-8 byte order mark before the first line
+// is no part of it.
 void read_settings(std::string_view text, Settings& settings, std::vector<std::string>& problems);
 // The text with the changed settings written as settings has them: the last line that sets
-// each is rewritten in place, or a line is added at the end; every other line stays as it is.
+// each is rewritten in place, its comment after the new value, or a line is added at the end;
+// every other line stays as it is, and a byte order mark stays first.
 std::string write_settings(std::string_view text, const Settings& settings, const std::vector<SettingName>& changed);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/setup_screen.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ constexpr int box_left = 11, box_right = 68;
 constexpr int box_top = 2;
 constexpr int label_column = 14, value_column = 42;
 constexpr int description_width = box_right - box_left - 3;
+// The first line's row, and the last row above the help line.
+constexpr int first_row = box_top + 2;
+constexpr int last_free_row = console_rows - 2;
+// Where a long list shows that more lies above or below; a line's words stop before it.
+constexpr int more_column = box_right - 2;
 
 struct SettingWords {
     const char* label;
@@ -160,10 +166,9 @@ int leading_lines() {
     return static_cast<int>(setup_screen.listing ? setup_screen.replays.size() : setup_screen.items.size());
 }
 
-int line_count() {
-    if (setup_screen.listing) return leading_lines() + 1;
-    return leading_lines() + (setup_screen.replays.empty() ? 1 : 2);
-}
+int trailing_lines() { return setup_screen.listing || setup_screen.replays.empty() ? 1 : 2; }
+
+int line_count() { return leading_lines() + trailing_lines(); }
 
 LineKind kind_of(int line) {
     if (setup_screen.listing) return line < leading_lines() ? LineKind::replay : LineKind::back;
@@ -203,17 +208,20 @@ std::string description(int line) {
     return screen_words().back_description;
 }
 
-void put(int column, int row, std::string_view utf8, uint8_t foreground, uint8_t background) {
+void cell(int column, int row, ConsoleCell cell) { console_put_cell(setup_screen.console, column, row, cell); }
+
+// The text from the column on, cut after the last column.
+void put(int column, int row, std::string_view utf8, uint8_t foreground, uint8_t background,
+         int last = console_columns - 1) {
     std::string bytes = utf8_to_cp437(utf8);
     for (unsigned char byte : bytes) {
-        if (column >= console_columns) break;
-        setup_screen.console.cells[row][column++] = {byte, foreground, background};
+        if (column > last) break;
+        cell(column++, row, {byte, foreground, background});
     }
 }
 
 void fill(int row, int first, int last, uint8_t character, uint8_t foreground, uint8_t background) {
-    for (int column = first; column <= last; ++column)
-        setup_screen.console.cells[row][column] = {character, foreground, background};
+    for (int column = first; column <= last; ++column) cell(column, row, {character, foreground, background});
 }
 
 // A double-lined box from left to right, top to bottom, with a title on its top line.
@@ -222,13 +230,13 @@ void draw_box(int top, int bottom, std::string_view label) {
     fill(bottom, box_left, box_right, 0xCD, white, blue);
     for (int row = top + 1; row < bottom; ++row) {
         fill(row, box_left, box_right, ' ', light_grey, blue);
-        setup_screen.console.cells[row][box_left] = {0xBA, white, blue};
-        setup_screen.console.cells[row][box_right] = {0xBA, white, blue};
+        cell(box_left, row, {0xBA, white, blue});
+        cell(box_right, row, {0xBA, white, blue});
     }
-    setup_screen.console.cells[top][box_left] = {0xC9, white, blue};
-    setup_screen.console.cells[top][box_right] = {0xBB, white, blue};
-    setup_screen.console.cells[bottom][box_left] = {0xC8, white, blue};
-    setup_screen.console.cells[bottom][box_right] = {0xBC, white, blue};
+    cell(box_left, top, {0xC9, white, blue});
+    cell(box_right, top, {0xBB, white, blue});
+    cell(box_left, bottom, {0xC8, white, blue});
+    cell(box_right, bottom, {0xBC, white, blue});
     if (!label.empty()) {
         int width = static_cast<int>(utf8_to_cp437(label).size());
         put((box_left + box_right + 1 - width) / 2, top, label, yellow, blue);
@@ -249,24 +257,70 @@ std::vector<std::string> wrapped(const std::string& utf8, int width) {
     return lines;
 }
 
-// The screen row of each line: the leading ones from the box's third row, the trailing ones
-// after a rule.
-int row_of(int line) {
-    int first = box_top + 2;
-    return line < leading_lines() ? first + line : first + line + 2;
+// The most lines any description of the page takes: its box keeps its place as the highlighted
+// line moves.
+int tallest_description() {
+    const ScreenWords& screen = screen_words();
+    std::vector<std::string> texts;
+    if (setup_screen.listing) {
+        texts = {screen.replay_description, screen.back_description};
+    } else {
+        for (SettingName name : setup_screen.items)
+            texts.insert(texts.end(), {words(name).descriptions[0], words(name).descriptions[1]});
+        texts.push_back(screen.resume_description);
+        if (!setup_screen.replays.empty()) texts.push_back(screen.replays_description);
+    }
+    int tallest = 0;
+    for (const std::string& text : texts)
+        tallest = std::max(tallest, static_cast<int>(wrapped(text, description_width).size()));
+    return tallest;
+}
+
+// How many of the leading lines show at once. Under them come a blank row, the rule, the
+// trailing lines, a blank row and the box's bottom, then the description's box, all above the
+// help line; a longer list scrolls.
+int shown_lines() {
+    int room = last_free_row - first_row - trailing_lines() - tallest_description() - 5;
+    return std::min(leading_lines(), std::max(room, 1));
+}
+
+// The first leading line shown moves so that the highlighted one shows.
+void keep_in_view() {
+    int shown = shown_lines();
+    int& first = setup_screen.first_shown;
+    if (setup_screen.selected < leading_lines()) {
+        first = std::min(first, setup_screen.selected);
+        first = std::max(first, setup_screen.selected - shown + 1);
+    }
+    first = std::clamp(first, 0, leading_lines() - shown);
+}
+
+// The lines in sight: the leading ones shown, then the trailing ones.
+std::vector<int> lines_in_sight(int shown) {
+    std::vector<int> lines;
+    for (int line = setup_screen.first_shown; line < setup_screen.first_shown + shown; ++line) lines.push_back(line);
+    for (int line = leading_lines(); line < line_count(); ++line) lines.push_back(line);
+    return lines;
+}
+
+// The screen row of a line in sight: the leading ones from the box's third row, the trailing
+// ones after a rule.
+int row_of(int line, int shown) {
+    if (line >= leading_lines()) return first_row + shown + 2 + line - leading_lines();
+    return first_row + line - setup_screen.first_shown;
 }
 
 int line_at(int row) {
-    for (int line = 0; line < line_count(); ++line)
-        if (row_of(line) == row) return line;
+    int shown = shown_lines();
+    for (int line : lines_in_sight(shown))
+        if (row_of(line, shown) == row) return line;
     return -1;
 }
-
-int box_bottom() { return row_of(line_count() - 1) + 2; }
 
 void show_page(bool listing) {
     setup_screen.listing = listing;
     setup_screen.selected = listing ? 0 : line_count() - 2;
+    setup_screen.first_shown = 0;
     setup_draw();
 }
 
@@ -294,19 +348,25 @@ void choose(int line) {
     setup_draw();
 }
 
+// A page up or down: the list's height of lines, to the first or last line when all show.
+void choose_a_page_away(int direction) {
+    int step = shown_lines() < leading_lines() ? shown_lines() : line_count();
+    choose(std::clamp(setup_screen.selected + direction * step, 0, line_count() - 1));
+}
+
 }  // namespace
 
 void setup_open(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays) {
     setup_screen.open = true;
     setup_screen.items = items;
-    // Those of the table first, then the newest, as many as the page holds.
+    // Those of the table first, then the newest.
     setup_screen.replays.clear();
     for (bool of_the_table : {true, false})
         for (const ReplayLine& replay : replays)
-            if (replay.of_the_table == of_the_table && setup_screen.replays.size() < setup_replays_shown)
-                setup_screen.replays.push_back(replay);
+            if (replay.of_the_table == of_the_table) setup_screen.replays.push_back(replay);
     setup_screen.listing = false;
     setup_screen.selected = 0;
+    setup_screen.first_shown = 0;
     setup_screen.pointer_shown = false;
     setup_screen.buttons = 0;
     setup_draw();
@@ -325,8 +385,10 @@ SetupOutcome setup_key(Key key) {
     if (is(pc_keys::esc) || is(pc_keys::f10)) return {SetupAction::closed, {}, {}};
     if (is(pc_keys::up)) choose(setup_screen.selected - 1);
     if (is(pc_keys::down) || is(pc_keys::tab)) choose(setup_screen.selected + 1);
-    if (is(pc_keys::home) || is(pc_keys::page_up)) choose(0);
-    if (is(pc_keys::end) || is(pc_keys::page_down)) choose(line_count() - 1);
+    if (is(pc_keys::home)) choose(0);
+    if (is(pc_keys::end)) choose(line_count() - 1);
+    if (is(pc_keys::page_up)) choose_a_page_away(-1);
+    if (is(pc_keys::page_down)) choose_a_page_away(1);
     if (is(pc_keys::left) && on_setting) return act(-1);
     if (is(pc_keys::right) && on_setting) return act(1);
     if (is(pc_keys::enter) || is(pc_keys::space)) return act(1);
@@ -354,51 +416,59 @@ void setup_draw() {
         for (ConsoleCell& cell : row) cell = {' ', light_grey, blue};
     console.column = 0;
     console.row = console_rows;  // no cursor on this screen
+    keep_in_view();
     fill(0, 0, console_columns - 1, ' ', black, light_grey);
     put((console_columns - static_cast<int>(sizeof title - 1)) / 2, 0, title, black, light_grey);
 
-    int bottom = box_bottom();
+    const int first = setup_screen.first_shown, shown = shown_lines();
+    const int bottom = first_row + shown + 3 + trailing_lines();
     draw_box(box_top, bottom, setup_screen.listing ? screen_words().replays_heading : screen_words().heading);
-    int rule = row_of(leading_lines()) - 1;
+    int rule = row_of(leading_lines(), shown) - 1;
     fill(rule, box_left + 1, box_right - 1, 0xC4, white, blue);
-    console.cells[rule][box_left] = {0xC7, white, blue};
-    console.cells[rule][box_right] = {0xB6, white, blue};
-    for (int line = 0; line < line_count(); ++line) {
+    cell(box_left, rule, {0xC7, white, blue});
+    cell(box_right, rule, {0xB6, white, blue});
+    for (int line : lines_in_sight(shown)) {
+        int row = row_of(line, shown);
         bool lit = line == setup_screen.selected;
         uint8_t background = lit ? cyan : blue;
-        int row = row_of(line);
         fill(row, box_left + 1, box_right - 1, ' ', white, background);
+        if (line == first && first > 0) put(more_column, row, "▲", yellow, background);
+        if (line == first + shown - 1 && first + shown < leading_lines())
+            put(more_column, row, "▼", yellow, background);
         LineKind kind = kind_of(line);
         if (kind != LineKind::setting) {
             std::string label = kind == LineKind::replays  ? screen_words().replays_label
                                 : kind == LineKind::resume ? screen_words().resume_label
                                 : kind == LineKind::back   ? screen_words().back_label
                                                            : replay_words(setup_screen.replays[line]);
-            put(label_column - (kind == LineKind::replay ? 2 : 0), row, label, white, background);
+            put(label_column - (kind == LineKind::replay ? 2 : 0), row, label, white, background, more_column - 2);
             continue;
         }
         SettingName name = setup_screen.items[line];
-        put(label_column, row, words(name).label, lit ? white : light_grey, background);
+        put(label_column, row, words(name).label, lit ? white : light_grey, background, value_column - 2);
         std::string value = value_words(name, setting(settings, name));
         put(value_column, row, lit ? "◄ " : "  ", yellow, background);
-        put(value_column + 2, row, value, lit ? white : yellow, background);
-        if (lit) put(value_column + 3 + static_cast<int>(utf8_to_cp437(value).size()), row, "►", yellow, background);
+        put(value_column + 2, row, value, lit ? white : yellow, background, more_column - 2);
+        if (lit)
+            put(value_column + 3 + static_cast<int>(utf8_to_cp437(value).size()), row, "►", yellow, background,
+                more_column - 1);
     }
 
-    int description_top = bottom + 2;
+    // A blank row between the boxes where the tallest description leaves room for one.
+    const int description_top = std::max(bottom + 1, std::min(bottom + 2, last_free_row - tallest_description() - 1));
     std::vector<std::string> lines = wrapped(description(setup_screen.selected), description_width);
     draw_box(description_top, description_top + static_cast<int>(lines.size()) + 1, "");
     for (size_t i = 0; i < lines.size(); ++i) {
         int column = box_left + 2;
         for (unsigned char byte : lines[i])
-            console.cells[description_top + 1 + static_cast<int>(i)][column++] = {byte, white, blue};
+            cell(column++, description_top + 1 + static_cast<int>(i), {byte, white, blue});
     }
 
     fill(console_rows - 1, 0, console_columns - 1, ' ', black, light_grey);
     put(0, console_rows - 1, screen_words().help_line, black, light_grey);
 
-    if (setup_screen.pointer_shown && setup_screen.pointer_row < console_rows &&
-        setup_screen.pointer_column < console_columns) {
+    if (setup_screen.pointer_shown && setup_screen.pointer_row >= 0 && setup_screen.pointer_row < console_rows &&
+        setup_screen.pointer_column >= 0 && setup_screen.pointer_column < console_columns) {
         ConsoleCell& cell = console.cells[setup_screen.pointer_row][setup_screen.pointer_column];
         cell.foreground = static_cast<uint8_t>(7 - (cell.foreground & 7));
         cell.background = static_cast<uint8_t>(7 - cell.background);

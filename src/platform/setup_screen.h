@@ -27,6 +27,7 @@ struct SetupScreen {
     std::vector<ReplayLine> replays;
     bool listing;        // the replays' page shows
     int selected;        // the highlighted line of the page
+    int first_shown;     // the first of a long list's lines in sight: the list scrolls
     bool pointer_shown;  // the mouse moved since it opened: its cell shows inverted
     int pointer_column;
     int pointer_row;
@@ -45,16 +46,13 @@ struct SetupOutcome {
     std::string replay;  // the replay's file to watch
 };
 
-// The most replays the page lists: those of the table first, then the newest.
-constexpr size_t setup_replays_shown = 14;
-
 // Opens the screen on the first of these settings and draws it. With replays, a line leads to
 // their page.
 void setup_open(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays = {});
 void setup_close();
-// Up and down choose a line, left and right step its value back and on, Enter and Space step
-// it on (or resume on the last line), Esc and F10 resume. The setting's new value is in
-// settings.
+// Up and down choose a line, Home and End the first and the last, PgUp and PgDn a list's
+// height away; left and right step its value back and on, Enter and Space step it on (or
+// resume on the last line), Esc and F10 resume. The setting's new value is in settings.
 SetupOutcome setup_key(Key key);
 // The pointer chooses the line it is on; a press of the left button there acts as Enter.
 SetupOutcome setup_mouse(MouseState mouse);

@@ -42,8 +42,8 @@ void put_byte(uint8_t byte) {
         line_feed();
         return;
     }
-    text_console.cells[text_console.row][text_console.column] = {byte, text_console.foreground,
-                                                                 text_console.background};
+    console_put_cell(text_console, text_console.column, text_console.row,
+                     {byte, text_console.foreground, text_console.background});
     // The cursor wraps as soon as column 80 is written, as the PC's console did.
     if (++text_console.column == console_columns) {
         text_console.column = 0;
@@ -63,6 +63,10 @@ std::vector<char> format_text(const char* format, va_list arguments) {
 }
 
 }  // namespace
+
+void console_put_cell(TextConsole& console, int column, int row, ConsoleCell cell) {
+    if (column >= 0 && column < console_columns && row >= 0 && row < console_rows) console.cells[row][column] = cell;
+}
 
 void text_console_reset() {
     text_console.foreground = light_grey;

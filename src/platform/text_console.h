@@ -26,6 +26,10 @@ struct TextConsole {
 
 extern TextConsole text_console;
 
+// Writes one cell of a console; a cell outside its 80x25 is dropped, so that no drawing runs
+// past the screen.
+void console_put_cell(TextConsole& console, int column, int row, ConsoleCell cell);
+
 // The text mode's state: blank, light grey on black, cursor at the top left.
 void text_console_reset();
 
