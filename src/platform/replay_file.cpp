@@ -55,12 +55,8 @@ bool ReplayFile::open(const std::string& path, std::string& why) {
         return false;
     }
     long size = std::fseek(buffer_->file, 0, SEEK_END) == 0 ? std::ftell(buffer_->file) : -1;
-    if (size < 0) {
-        why = "cannot be read";
-    } else if (static_cast<unsigned long>(size) > largest_replay) {
-        why = "is larger than any replay (" + std::to_string(largest_replay) + " bytes)";
-    }
-    if (why.empty()) return true;
+    if (size >= 0 && static_cast<unsigned long>(size) <= largest_replay) return true;
+    why = size < 0 ? "cannot be read" : "is larger than any replay (" + std::to_string(largest_replay) + " bytes)";
     std::fclose(buffer_->file);
     buffer_->file = nullptr;
     return false;
