@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
