@@ -175,7 +175,9 @@ TEST_F(ReplayTest, VerifyWritesNothingWhateverTheReplayHolds) {
         if (c.players_scores) write("highscor.dat", table);
         write("home/game.replay", c.text);
         std::string before = directory_listing(".");
-        std::string command = std::string(TARVEL_HEADLESS_BINARY) + " --verify home/game.replay >home/out 2>home/err";
+        // The player's own directories are the scratch one's too, so that nothing goes there unseen.
+        std::string command = "HOME=\"$PWD/home\" XDG_CONFIG_HOME=\"$PWD/home\" XDG_DATA_HOME=\"$PWD/home\" " +
+                              std::string(TARVEL_HEADLESS_BINARY) + " --verify home/game.replay >home/out 2>home/err";
         int raw = std::system(command.c_str());
         fs::path here = fs::current_path();
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << ts::read_file("home/err");
