@@ -46,6 +46,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/setup_screen.cpp
   ${TARVEL_ROOT}/src/platform/memory_files.cpp
   ${TARVEL_ROOT}/src/platform/host_loop.cpp
+  ${TARVEL_ROOT}/src/platform/printable.cpp
   ${TARVEL_ROOT}/src/platform/session_script.cpp
   ${TARVEL_ROOT}/src/platform/session_recorder.cpp
   ${TARVEL_ROOT}/src/platform/file_writing.cpp

@@ -1,13 +1,14 @@
 // Any text as a script of tarvel2-headless or a replay: parsed whole twice with the same result,
-// read a line at a time with that result again, its events in time order, an error that names
-// its line and holds no control byte, and its header and events written back as the recorder
-// writes them reading back the same.
+// read a line at a time with that result again, its events in time order and never past a day,
+// an error that names its line, holds no control byte and is no longer than a message, and its
+// header and events written back as the recorder writes them reading back the same.
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/printable.h"
 #include "platform/session_script.h"
 
 namespace {
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t reached_us = 0;
     while (reader.read_line(read)) {
         if (reader.time_us() < reached_us) fuzz::fault("the reader's time went back");
+        if (reader.time_us() > platform::longest_script_ms * 1000) fuzz::fault("the reader's time went past a day");
         reached_us = reader.time_us();
     }
     if (!reader.ended() || reader.error() != first_error || !same_events(read, first.events) ||
@@ -65,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (!parsed) {
         if (first_error.rfind("line ", 0) != 0) fuzz::fault("an error that names no line: " + first_error);
+        if (first_error.size() > 2 * platform::printable_longest) fuzz::fault("an error longer than a message");
         for (size_t i = 0; i < first_error.size(); ++i) {
             const auto byte = static_cast<unsigned char>(first_error[i]);
             const bool c1 =

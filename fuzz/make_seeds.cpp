@@ -178,11 +178,15 @@ void script_seeds() {
         "replay.txt",
         "tarvel2-replay 1\nmachine hundredths=74 equipment=0x0202\nscores " + scores +
             "\nset escape=menu\nset keys=mended\nwait 1\nmouse 320 100 0\nwait 600\nkey x\nkey n\nbegin\n"
-            "wait 300\nkey f10 scan:68\nset scale=3\nwait 2\nend score=12600 level=100\n# the window was closed here\n");
+            "wait 300\nkey scan:68\nset language=en\nwait 2\nend score=12600 level=100\n# the window was closed here\n");
     text("replay-no-scores.txt",
          "tarvel2-replay 1\nscores none\nmachine hundredths=0 equipment=0\nbegin\nend score=0 level=1\n");
     text("bad-replay-version.txt", "tarvel2-replay 2\n");
     text("bad-replay-late-header.txt", "tarvel2-replay 1\nwait 1\nscores none\n");
+    text("script-setup.txt", "wait 300\nkey f10 scan:68\nset scale=3\nkey f10\n");
+    text("bad-replay-setup.txt", "tarvel2-replay 1\nwait 300\nkey scan:68 f10\n");
+    text("bad-replay-window-setting.txt", "tarvel2-replay 1\nset scale=3\n");
+    text("bad-past-a-day.txt", "wait 86399999\nkey x\nwait 1\nwait 1\n");
     text("bad-replay-scores.txt", "tarvel2-replay 1\nscores 0011\n");
     text("bad-end.txt", "end score=-1 level=300\n");
 }

@@ -35,7 +35,8 @@ TEST_F(HeadlessRunnerTest, OptionsAndScriptErrorsEndWithStatus2) {
                    Case{"--set escape=back", "", "--set: escape takes quit or menu, not 'back'"},
                    Case{"--set size=2", "", "--set: there is no setting 'size'"},
                    Case{"", "wait 1\nfrob\n", "line 2: unknown command"},
-                   Case{"", "\x1b]0;owned\x07\x1b[2J\n", "line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'"}}) {
+                   Case{"", "\x1b]0;owned\x07\x1b[2J\n", "line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'"},
+                   Case{"--\x1b[2J", "", "unknown option --\\x1b[2J"}}) {
         test_support::ToolResult result = run_tool(c.arguments, c.script);
         EXPECT_EQ(result.status, 2) << c.arguments;
         EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printable.h"
 #include "platform/session_script.h"
 
 namespace {
@@ -124,6 +125,99 @@ TEST(HeadlessScript, ErrorsShowControlBytesAndBytesThatAreNotUtf8Escaped) {
         EXPECT_FALSE(platform::parse_script(c.text, script, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// What a script may hold and a replay may not, and the bounds that hold for both: a line's
+// length, the machine time that its waits reach (no wrap, however many), the header's hex bytes.
+TEST(HeadlessScript, AReplayHoldsOnlyWhatAPlayersSessionHoldsWithinTheBounds) {
+    const std::string replay = "tarvel2-replay 1\n";
+    const std::string day_ms = std::to_string(platform::longest_script_ms);
+    const std::string long_line = "type " + std::string(platform::longest_script_line - 5, 'x');
+    std::string scores_bytes = "scores -1";
+    scores_bytes += std::string(398, '0');
+    std::string thousand_waits;
+    for (int i = 0; i < 1000; ++i) thousand_waits += "wait 1099511627776\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // "" when it is read
+    };
+    const Case cases[] = {
+        {"a script asks for the setup screen", "wait 5\nkey f10\n", ""},
+        {"a script sets the window's size", "set scale=2\n", ""},
+        {"a replay asks for the setup screen", replay + "wait 5\nkey x f10\n",
+         "line 3: key f10 asks for the setup screen, which a replay never holds"},
+        {"a replay sets the window's size", replay + "set scale=2\n",
+         "line 2: a replay sets only what changes the game, not scale"},
+        {"a replay sets the game pads", replay + "wait 1\nset gamepads=on\n",
+         "line 3: a replay sets only what changes the game, not gamepads"},
+        {"a replay sets what changes the game", replay + "set escape=menu\nset language=en\nkey scan:68\n", ""},
+        {"the longest line", long_line + "\nwait 1\n", ""},
+        {"a line too long", "wait 1\n" + long_line + "x\nwait 1\n", "line 2: longer than a line may be (4096 bytes)"},
+        {"a last line too long, without its end", long_line + "xx", "line 1: longer than a line may be"},
+        {"waits up to a day", "wait " + day_ms + "\nkey x\n", ""},
+        {"waits past a day", "wait " + day_ms + "\nwait 1\n",
+         "line 2: the script would run past 86400000 ms (a day) of machine time"},
+        {"waits that would wrap the time", thousand_waits, "line 1: the script would run past"},
+        {"a sign in the score file's bytes", replay + scores_bytes + "\n", "line 2: scores takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Script script;
+        std::string whole_error;
+        EXPECT_EQ(platform::parse_script(c.text, script, whole_error), *c.error == '\0');
+        EXPECT_EQ(whole_error.rfind(c.error, 0), 0u) << whole_error;
+        std::istringstream input(c.text);
+        platform::ScriptReader reader(input);
+        std::vector<platform::ScriptEvent> events;
+        while (reader.read_line(events)) events.clear();
+        EXPECT_EQ(reader.error(), whole_error);
+        EXPECT_LE(reader.time_us(), platform::longest_script_ms * 1000);
+    }
+}
+
+// Read as a replay's, a text's lines are a replay's even without the replay's first line.
+TEST(HeadlessScript, AReaderOfAReplayRefusesWhatOnlyAScriptHolds) {
+    std::istringstream input("wait 5\nkey f10\n");
+    platform::ScriptReader reader(input, true);
+    std::vector<platform::ScriptEvent> events;
+    while (reader.read_line(events)) {
+    }
+    EXPECT_EQ(reader.error().rfind("line 2: key f10 asks for the setup screen", 0), 0u) << reader.error();
+}
+
+// A line without its end is read no further than a line may be, whatever comes.
+TEST(HeadlessScript, ALineWithoutItsEndIsReadNoFurtherThanItsBound) {
+    class EndlessWord : public std::streambuf {
+    public:
+        size_t given = 0;
+
+    protected:
+        int_type underflow() override {
+            setg(word_, word_, word_ + sizeof word_);
+            given += sizeof word_;
+            return traits_type::to_int_type(*gptr());
+        }
+
+    private:
+        char word_[256] = {'k'};
+    } endless;
+    std::istream input(&endless);
+    platform::ScriptReader reader(input);
+    std::vector<platform::ScriptEvent> events;
+    EXPECT_FALSE(reader.read_line(events));
+    EXPECT_EQ(reader.error().rfind("line 1: longer than a line may be", 0), 0u) << reader.error();
+    EXPECT_LE(endless.given, platform::longest_script_line + 2 * 256);
+}
+
+// An error shows what it quotes cut to a length a message can hold.
+TEST(HeadlessScript, AnErrorQuotesNoMoreThanAMessageHolds) {
+    platform::Script script;
+    std::string error;
+    EXPECT_FALSE(platform::parse_script(std::string(4000, '\x1b'), script, error));
+    EXPECT_EQ(error.rfind("line 1: unknown command '\\x1b\\x1b", 0), 0u) << error;
+    EXPECT_LE(error.size(), platform::printable_longest + 64) << error;
+    EXPECT_NE(error.find("...'"), std::string::npos) << error;
 }
 
 // Hands out its text a character at a time and fails to read after it.

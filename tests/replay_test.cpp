@@ -1,10 +1,12 @@
 // Replays: proved by tarvel2-headless --verify, bad files refused, nothing of the player's
 // written; and the shelf that keeps a replay for every game.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -100,7 +102,18 @@ TEST_F(ReplayTest, AFileThatIsNoReplayIsRefusedWithStatus2) {
     }
     ASSERT_EQ(truncate("huge.replay", 65 * 1024 * 1024), 0);
     fs::create_symlink("/dev/zero", "zero.replay");
+    write("setup.replay", replay("key f10\nwait 1\nend score=0 level=3\n"));
+    write("window.replay", "tarvel2-replay 1\nset fullscreen=yes\nwait 1\nend score=0 level=1\n");
+    write("long.replay", "tarvel2-replay 1\nwait 1\n" + std::string(5000, 'x') + "\nend score=0 level=1\n");
+    write("forever.replay", "tarvel2-replay 1\nwait 1099511627776\nkey x\nend score=0 level=1\n");
+    write("signed.replay", replay("end score=0 level=3\n", "tarvel2-replay 1\nscores -1" + std::string(398, '0') + "\n"));
     const Case cases[] = {
+        {"the setup screen asked for", "setup.replay", "line 17: key f10 asks for the setup screen"},
+        {"a window's setting", "window.replay", "line 2: a replay sets only what changes the game, not fullscreen"},
+        {"a line too long", "long.replay", "line 3: longer than a line may be (4096 bytes)"},
+        {"a wait past a day", "forever.replay", "line 2: the script would run past 86400000 ms (a day)"},
+        {"a sign among the score file's bytes", "signed.replay", "line 2: scores takes"},
+        {"a name that would drive the terminal", "\x1b]0;owned\x07.replay", "\\x1b]0;owned\\x07.replay cannot be read"},
         {"a script", "script.txt", "is not a replay"},
         {"a future version", "future.replay", "a replay of version 2, newer than this program reads (1)"},
         {"cut", "cut.replay", "is cut"},
@@ -118,11 +131,107 @@ TEST_F(ReplayTest, AFileThatIsNoReplayIsRefusedWithStatus2) {
         EXPECT_EQ(verified.status, 2);
         EXPECT_NE(verified.err.find(c.message), std::string::npos) << verified.err;
         EXPECT_EQ(verified.out, "");
+        EXPECT_EQ(verified.err.find('\x1b'), std::string::npos) << verified.err;
     }
     // A link to a good replay is as good as the replay.
     write("game.replay", replay());
     fs::create_symlink("game.replay", "link.replay");
     EXPECT_EQ(verify("link.replay").status, 0);
+}
+
+// Every file below the directory, with its size and contents' time: what a run may not change.
+std::string directory_listing(const fs::path& directory) {
+    std::string listing;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
+        listing += entry.path().string();
+        if (entry.is_regular_file())
+            listing += " " + std::to_string(entry.file_size()) + " " +
+                       std::to_string(entry.last_write_time().time_since_epoch().count());
+        listing += "\n";
+    }
+    return listing;
+}
+
+// --verify writes nothing anywhere: not with a replay that brings a score file, not with one that
+// brings none (whose game then finds none), not beside a score file of the player's.
+TEST_F(ReplayTest, VerifyWritesNothingWhateverTheReplayHolds) {
+    std::string without_scores = replay();
+    without_scores.erase(without_scores.find("scores none\n"), 12);
+    std::string table = ts::table_bytes(ts::default_table());
+    struct Case {
+        const char* what;
+        std::string text;
+        bool players_scores;
+    };
+    const Case cases[] = {
+        {"scores none", replay(), false},
+        {"no scores line", without_scores, false},
+        {"no scores line, beside the player's", without_scores, true},
+    };
+    fs::create_directory("home");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("highscor.dat");
+        if (c.players_scores) write("highscor.dat", table);
+        write("home/game.replay", c.text);
+        std::string before = directory_listing(".");
+        // The player's own directories are the scratch one's too, so that nothing goes there unseen.
+        std::string command = "HOME=\"$PWD/home\" XDG_CONFIG_HOME=\"$PWD/home\" XDG_DATA_HOME=\"$PWD/home\" " +
+                              std::string(TARVEL_HEADLESS_BINARY) + " --verify home/game.replay >home/out 2>home/err";
+        int raw = std::system(command.c_str());
+        fs::path here = fs::current_path();
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << ts::read_file("home/err");
+        EXPECT_EQ(ts::read_file("home/out"), "game 1: 0 points at level 3, as recorded\n");
+        fs::remove("home/out");
+        fs::remove("home/err");
+        EXPECT_EQ(directory_listing("."), before);
+        EXPECT_EQ(fs::current_path(), here);
+        if (c.players_scores) {
+            EXPECT_EQ(ts::read_file("highscor.dat"), table);
+        }
+    }
+}
+
+// Without its pictures the game could only say that one is missing: --verify says which, status 2.
+TEST_F(ReplayTest, VerifyWithoutThePicturesSaysWhichAreMissing) {
+    write("game.replay", replay());
+    fs::remove("data/menu.pcx");
+    Verified verified = verify("game.replay");
+    EXPECT_EQ(verified.status, 2);
+    EXPECT_NE(verified.err.find("the game's pictures are missing here: data/menu.pcx"), std::string::npos)
+        << verified.err;
+    EXPECT_EQ(verified.out, "");
+    fs::remove_all("data");
+    verified = verify("game.replay");
+    EXPECT_EQ(verified.status, 2);
+    EXPECT_NE(verified.err.find("data/korlogo.pcx"), std::string::npos) << verified.err;
+    EXPECT_FALSE(fs::exists("highscor.dat"));
+}
+
+// A replay is read as it is played: verifying a large one takes no more memory than a small one.
+TEST_F(ReplayTest, VerifyHoldsNoWholeReplayInMemory) {
+    std::string text = "tarvel2-replay 1\nscores none\nwait 600\n";
+    const std::string line = "type " + std::string(2000, 'x') + "\n";
+    while (text.size() < 4 * 1024 * 1024) text += line;
+    write("large.replay", text + "wait 1\nend score=0 level=1\n");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The sanitizer's quarantine of freed memory would hide what is held.
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        setenv("ASAN_OPTIONS", (asan + ":quarantine_size_mb=0").c_str(), 1);
+        if (!std::freopen("verify.out", "w", stdout) || !std::freopen("verify.err", "w", stderr)) _exit(126);
+        execl(TARVEL_HEADLESS_BINARY, TARVEL_HEADLESS_BINARY, "--verify", "large.replay", nullptr);
+        _exit(127);
+    }
+    int raw = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &raw, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << ts::read_file("verify.err");
+    EXPECT_EQ(ts::read_file("verify.out"), "game 1: did not end; recorded 0 points at level 1\n");
+    // Held whole, its events would take about 200 times its size.
+    EXPECT_LT(usage.ru_maxrss, 128 * 1024) << "KiB at most";
 }
 
 // Played as a script, a replay starts from its own score file, kept in memory: the table the

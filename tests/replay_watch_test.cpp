@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/host_loop.h"
 #include "platform/pc_keys.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -166,6 +169,8 @@ TEST(ReplayWatchTest, AReplayIsWatchedFromItsLastGamesBeginning) {
         {"wait 100\nkey n\nwait 1\nbegin\n", false, 0},
         {"tarvel2-replay 2\nwait 100\n", false, 0},
         {"tarvel2-replay 1\nwait soon\n", false, 0},
+        {"tarvel2-replay 1\nwait 100\nkey f10\nwait 1\nbegin\n", false, 0},
+        {"tarvel2-replay 1\nset gamepads=on\nwait 1\nbegin\n", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -175,6 +180,37 @@ TEST(ReplayWatchTest, AReplayIsWatchedFromItsLastGamesBeginning) {
         EXPECT_EQ(why.empty(), c.read);
         if (c.read) {
             EXPECT_EQ(replay.last_game_begins_us, c.last_game_begins_us);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A replay watched is read again from its start each time it starts: its file's or its text's
+// first events are on their way once more, and what is not a replay is not taken.
+TEST(ReplayWatchTest, AReplayIsReadFromItsStartEachTimeItIsWatched) {
+    test_support::ScratchDir scratch;
+    const std::string text = "tarvel2-replay 1\nscores none\nwait 5\nkey x\nwait 5\nbegin\nwait 5\nkey y\n";
+    std::ofstream("game.replay", std::ios::binary) << text;
+    std::ofstream("setup.replay", std::ios::binary) << "tarvel2-replay 1\nwait 5\nkey f10\n";
+    std::string why;
+    EXPECT_FALSE(platform::watch_give_file("setup.replay", why));
+    EXPECT_EQ(why.rfind("line 3: key f10", 0), 0u) << why;
+    EXPECT_FALSE(platform::watch_give_text("wait 5\nkey f10\n", why));
+    EXPECT_NE(why.find("is not a replay"), std::string::npos) << why;
+    for (bool from_file : {true, false}) {
+        SCOPED_TRACE(from_file ? "its file" : "its text");
+        ASSERT_TRUE(from_file ? platform::watch_give_file("game.replay", why) : platform::watch_give_text(text, why))
+            << why;
+        EXPECT_EQ(platform::watch.replay.last_game_begins_us, 10000u);
+        for (int start = 0; start < 2; ++start) {
+            platform::watch_start(platform::default_settings(), 0);
+            EXPECT_TRUE(platform::arrivals_waiting());
+            EXPECT_TRUE(platform::script_player_goes_on(platform::watch.player));
+            platform::drop_arrivals();
+            platform::watch_stop();
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "platform/printable.h"
 #include "platform/settings.h"
 
 namespace {
@@ -25,8 +26,8 @@ constexpr char usage[] =
     "score file, which stays in memory.\n"
     "--verify plays the replay, writing nothing, and prints each game's score and level and whether\n"
     "they are as recorded: status 0 when every game is, 1 when one is not, 2 for a file that is not\n"
-    "a replay. Without data/ in the current directory, an installed tarvel2-headless plays it with\n"
-    "the installation's pictures.\n";
+    "a replay or pictures that are missing. Without data/ in the current directory, an installed\n"
+    "tarvel2-headless plays it with the installation's pictures.\n";
 
 bool parse_unsigned(const char* text, unsigned long long max, unsigned long long& value) {
     if (!*text || *text == '-') return false;
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc || !*argv[i + 1]) return fail("--out takes a directory");
             options.out_dir = argv[++i];
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "-") {
-            return fail("unknown option " + argument);
+            return fail("unknown option " + platform::printable(argument));
         } else if (script_path) {
             return fail("only one script");
         } else {
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
         status = headless::run(options, std::cin);
     } else {
         std::ifstream file(script_path, std::ios::binary);
-        if (!file) return fail(std::string("cannot read the script ") + script_path);
+        if (!file) return fail("cannot read the script " + platform::printable(script_path));
         status = headless::run(options, file);
     }
     // A run that did not leave the screens it was asked for did not do its work.

@@ -112,15 +112,23 @@ std::string watch_words(const WatchClock& clock) {
     return quarters < 4 ? "x1/" + std::to_string(4 / quarters) : "x" + std::to_string(quarters / 4);
 }
 
-bool read_replay(std::string_view text, Replay& replay, std::string& why) {
-    replay = {};
-    if (!parse_script(text, replay.script, replay.header, why)) return false;
-    if (replay.header.version == 0) {
-        why = "is not a replay: its first line is not tarvel2-replay";
+bool watch_give_file(const std::string& path, std::string& why) {
+    Replay replay;
+    if (!watch.file.open(path, why) || !read_replay(watch.file.from_the_start(), replay, why)) return false;
+    watch.replay = replay;
+    watch.text.clear();
+    return true;
+}
+
+bool watch_give_text(std::string text, std::string& why) {
+    Replay replay;
+    if (text.size() > largest_replay) {
+        why = "is larger than any replay (" + std::to_string(largest_replay) + " bytes)";
         return false;
     }
-    for (const ScriptEvent& event : replay.script.events)
-        if (event.kind == ScriptEventKind::game_begins) replay.last_game_begins_us = event.time_us;
+    if (!read_replay(text, replay, why)) return false;
+    watch.replay = replay;
+    watch.text = std::move(text);
     return true;
 }
 
@@ -133,7 +141,16 @@ void watch_start(const Settings& given, uint64_t host_us) {
     memory_files_forget();
     memory_file_give("highscor.dat", header.scores_given && header.scores_found, header.scores);
     loop_start(true);
-    script_player_start(watch.player, watch.replay.script.events, nullptr, UINT64_MAX);
+    std::istream* input = &watch.text_input;
+    if (watch.file.is_open()) {
+        input = &watch.file.from_the_start();
+    } else {
+        watch.text_input.str(watch.text);
+        watch.text_input.clear();
+    }
+    // Read as a replay to the end, even should its file have become another meanwhile.
+    watch.reader.emplace(*input, true);
+    script_player_start(watch.player, {}, &*watch.reader, UINT64_MAX);
     watch_clock_start(watch.clock, watch.replay.last_game_begins_us, host_us);
     script_player_give(watch.player);
 }
@@ -141,6 +158,7 @@ void watch_start(const Settings& given, uint64_t host_us) {
 void watch_stop() {
     watch.on = false;
     watch.player = {};
+    watch.reader.reset();
     memory_files_forget();
 }
 

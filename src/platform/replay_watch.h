@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <sstream>
 #include <string>
-#include <string_view>
 
 #include "platform/platform.h"
+#include "platform/replay_file.h"
 #include "platform/script_player.h"
 #include "platform/session_script.h"
 #include "platform/settings.h"
@@ -59,25 +61,25 @@ void watch_finish(WatchClock& clock, uint64_t host_us, uint64_t machine_us);
 // How the host names the watching: "x4", "x1/4", "(pause)", "(fin)".
 std::string watch_words(const WatchClock& clock);
 
-// A replay read whole, to be watched any number of times.
-struct Replay {
-    ScriptHeader header;
-    Script script;
-    uint64_t last_game_begins_us = 0;  // 0 when no game begins in it
-};
-
-// False, with why, for a text that is not a replay.
-bool read_replay(std::string_view text, Replay& replay, std::string& why);
-
-// The watching under way, which the host's hooks consult.
+// The watching under way, which the host's hooks consult. The replay is read again from its
+// start each time it is watched: from its file (the window's), or from its text (the page's).
 struct Watch {
     bool on = false;
     Replay replay;
+    ReplayFile file;
+    std::string text;  // when no file is open
+    std::istringstream text_input;
+    std::optional<ScriptReader> reader;
     ScriptPlayer player;
     WatchClock clock;
 };
 
 extern Watch watch;
+
+// The replay to watch from now on, its file's or its text; false, with why, for one that is not
+// a replay.
+bool watch_give_file(const std::string& path, std::string& why);
+bool watch_give_text(std::string text, std::string& why);
 
 // Starts the replay from its start on a fresh PC: its machine (or the host's default one), its
 // score file in memory (none when it brings none), the given settings under its own set lines,

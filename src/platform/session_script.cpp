@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/printable.h"
 
 namespace platform {
 
@@ -40,69 +41,27 @@ std::string_view strip_comment(std::string_view line) {
     return line;
 }
 
-// Decodes the UTF-8 character at the start of bytes; its length, or 0 when the bytes there
-// are not UTF-8 (a stray byte, an overlong or cut sequence, a surrogate, beyond U+10FFFF).
-size_t utf8_character(std::string_view bytes, char32_t& character) {
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-    uint8_t lead = byte(0);
-    size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    if (length == 0 || length > bytes.size()) return 0;
-    if (length == 1) {
-        character = lead;
-        return 1;
-    }
-    // The second byte's range rules out the overlong forms, the surrogates and what lies past U+10FFFF.
-    uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    if (byte(1) < low || byte(1) > high) return 0;
-    character = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        character = character << 6 | (byte(i) & 0x3F);
-    }
-    return length;
-}
-
-// A script's own words as an error message shows them: printable text as it is, control
-// characters and bytes that are not UTF-8 as \xNN, so that a script cannot drive the
-// terminal that shows its error.
-std::string printable(std::string_view bytes) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    while (!bytes.empty()) {
-        char32_t character = 0;
-        size_t length = utf8_character(bytes, character);
-        bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
-        if (length > 0 && !control) {
-            text += bytes.substr(0, length);
-        } else {
-            length = std::max<size_t>(length, 1);
-            for (size_t i = 0; i < length; ++i) {
-                uint8_t byte = static_cast<uint8_t>(bytes[i]);
-                text += "\\x";
-                text += hex[byte >> 4];
-                text += hex[byte & 15];
-            }
-        }
-        bytes.remove_prefix(length);
-    }
-    return text;
-}
-
 // "NAME=NUMBER" for this name, the number no greater than max.
 bool parse_named_number(std::string_view word, std::string_view name, long long max, long long& value) {
     return word.size() > name.size() && word.substr(0, name.size()) == name && word[name.size()] == '=' &&
            parse_number(word.substr(name.size() + 1), 0, max, value);
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Two hex digits a byte, nothing else (no sign, no space).
 bool parse_hex_bytes(std::string_view text, size_t size, std::string& bytes) {
     if (text.size() != size * 2) return false;
     bytes.clear();
     for (size_t i = 0; i < size; ++i) {
-        int value = 0;
-        auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, value, 16);
-        if (error != std::errc() || end != text.data() + 2 * i + 2) return false;
-        bytes += static_cast<char>(value);
+        int high = hex_digit(text[2 * i]), low = hex_digit(text[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        bytes += static_cast<char>(high << 4 | low);
     }
     return true;
 }
@@ -114,7 +73,12 @@ struct Reading {
     int line_number;
     ScriptHeader& header;
     bool& header_over;
+    bool replay_expected = false;  // its lines are a replay's, whatever its first line says
 };
+
+// A replay holds what a player's session can: none of what only a script written by hand
+// asks for (the port's setup screen, the window's own settings).
+bool a_replays(const Reading& reading) { return reading.replay_expected || reading.header.version > 0; }
 
 // A replay's header lines: true when the line is one, and then false in ok with why when it is
 // wrong or comes too late.
@@ -162,6 +126,10 @@ bool parse_header_line(const std::vector<std::string_view>& words, Reading& read
 // One line of a script, at the time the waits before it reached: its events go to events and
 // its wait moves the time on. A wrong line adds nothing and says why.
 bool parse_line(std::string_view raw, Reading& reading, std::vector<ScriptEvent>& events, std::string& why) {
+    if (raw.size() > longest_script_line) {
+        why = "longer than a line may be (" + std::to_string(longest_script_line) + " bytes)";
+        return false;
+    }
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::vector<std::string_view> words = split_words(strip_comment(raw));
     if (words.empty()) return true;
@@ -188,12 +156,19 @@ bool parse_line(std::string_view raw, Reading& reading, std::vector<ScriptEvent>
         long long ms = 0;
         if (words.size() != 2 || !parse_number(words[1], 0, 1LL << 40, ms))
             return fail("wait takes a number of milliseconds");
+        // Past a day the machine's time could no longer be counted on: no session lasts so long.
+        if (static_cast<uint64_t>(ms) > longest_script_ms - time_us / 1000)
+            return fail("the script would run past " + std::to_string(longest_script_ms) +
+                        " ms (a day) of machine time");
         time_us += static_cast<uint64_t>(ms) * 1000;
     } else if (command == "key") {
         if (words.size() < 2) return fail("key takes one or more keys");
         std::vector<ScriptEvent> keys;
         for (size_t i = 1; i < words.size(); ++i) {
             if (!parse_key_name(words[i], event.key)) return fail("unknown key '" + printable(words[i]) + "'");
+            if (words[i] == "f10" && a_replays(reading))
+                return fail(
+                    "key f10 asks for the setup screen, which a replay never holds (the game's F10 is scan:68)");
             // F10 is the player's key for the setup screen, as in the window and the page.
             event.kind = words[i] == "f10" ? ScriptEventKind::setup : ScriptEventKind::key;
             keys.push_back(event);
@@ -223,6 +198,8 @@ bool parse_line(std::string_view raw, Reading& reading, std::vector<ScriptEvent>
         if (words.size() != 2) return fail("set takes NAME=VALUE");
         if (!parse_setting_assignment(words[1], event.setting, event.setting_value, setting_why))
             return fail(printable(setting_why));
+        if (!setting_changes_game(event.setting) && a_replays(reading))
+            return fail(std::string("a replay sets only what changes the game, not ") + setting_name(event.setting));
         event.kind = ScriptEventKind::setting;
         events.push_back(event);
     } else if (command == "begin") {
@@ -349,15 +326,25 @@ bool parse_script(std::string_view text, Script& script, std::string& error) {
 
 bool ScriptReader::read_line(std::vector<ScriptEvent>& events) {
     if (ended_) return false;
-    if (!std::getline(input_, line_)) {
+    // A line is taken up to its bound and no further: one byte more tells that it is too long.
+    input_.getline(line_.data(), static_cast<std::streamsize>(line_.size()));
+    size_t got = static_cast<size_t>(input_.gcount());
+    bool too_long = input_.fail() && !input_.eof() && !input_.bad() && got == line_.size() - 1;
+    if (input_.bad() || (input_.fail() && !too_long)) {
         ended_ = true;
         if (input_.bad()) error_ = line_error(line_number_ + 1, "cannot be read");
         return false;
     }
+    // The end of its line was read with it, unless the file ended first.
+    if (got > 0 && !input_.eof() && !too_long) --got;
     ++line_number_;
     std::string why;
-    Reading reading{time_us_, line_number_, header_, header_over_};
-    if (parse_line(line_, reading, events, why)) return true;
+    Reading reading{time_us_, line_number_, header_, header_over_, replay_expected_};
+    if (parse_line(std::string_view(line_.data(), got), reading, events, why)) {
+        // A last line without its end is the end of the script.
+        if (input_.eof()) ended_ = true;
+        return true;
+    }
     ended_ = true;
     error_ = line_error(line_number_, why);
     return false;

@@ -1,6 +1,8 @@
 // The script of a session, read and written here only: keys, mouse changes, dumps, the setup
 // screen asked for (`key f10`; the game's own F10 is `scan:68`) and settings set, at the machine
-// times that its waits reach. The headless runner plays it, the recorder writes it.
+// times that its waits reach. The headless runner plays it, the recorder writes it. A replay
+// (its first line `tarvel2-replay`) holds only what a player's session holds: no `key f10`, no
+// setting that does not change the game.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,11 @@ struct ScriptEvent {
     uint32_t score;  // what a game ended with
     int level;
 };
+
+// The longest line a script or a replay may have, its end not counted; and the machine time
+// that none may run past, a day, so that the machine's clock is counted on to the end.
+constexpr size_t longest_script_line = 4096;
+constexpr uint64_t longest_script_ms = 24ULL * 60 * 60 * 1000;
 
 // A replay's first lines: what the machine and its files were when the session began.
 constexpr int replay_version = 1;
@@ -59,15 +66,17 @@ std::string script_wait_line(uint64_t ms);
 // The lines of what the header gives, each ending in a newline.
 std::string script_header_lines(const ScriptHeader& header);
 
-// Parses a whole script. On an error, returns false with "line N: why" in error.
+// Parses a whole script, in memory already. On an error, returns false with "line N: why" in error.
 bool parse_script(std::string_view text, Script& script, std::string& error);
 bool parse_script(std::string_view text, Script& script, ScriptHeader& header, std::string& error);
 
 // Reads a script a line at a time, so that a run takes each line only when its time comes
-// and a script that never ends is never held whole.
+// and a script of any length, or one that never ends, is never held whole.
 class ScriptReader {
 public:
-    explicit ScriptReader(std::istream& input) : input_(input) {}
+    // With replay_expected, its lines are read as a replay's whatever its first line says.
+    explicit ScriptReader(std::istream& input, bool replay_expected = false)
+        : input_(input), line_(longest_script_line + 2, '\0'), replay_expected_(replay_expected) {}
     // Reads one more line and adds its events, in time order, to events (a line of waits,
     // blanks or comments adds none). False at the end of the script, or on a line that is
     // wrong or cannot be read, which error() then gives as "line N: why".
@@ -83,13 +92,14 @@ public:
 
 private:
     std::istream& input_;
-    std::string line_;
+    std::string line_;  // room for the longest line and one byte more
     uint64_t time_us_ = 0;
     int line_number_ = 0;
     bool ended_ = false;
     std::string error_;
     ScriptHeader header_;
     bool header_over_ = false;
+    bool replay_expected_;
 };
 
 }  // namespace platform

@@ -42,13 +42,21 @@ before=$(sha256sum highscor.dat "$SETTINGS" replays/*; ls -A -I sampled.png -I e
 echo "files that are not replays: status 2 and no window"
 mkfifo pipe
 printf 'wait 100\nkey n\n' >script.txt
-for bad in data pipe script.txt missing.replay; do
+# What only a script written by hand holds: a replay asks for no setup screen and sets no window.
+sed 's/^begin$/key f10/' session.txt >setup.replay
+printf 'tarvel2-replay 1\nset fullscreen=yes\nwait 1\nbegin\n' >fullscreen.replay
+for bad in data pipe script.txt missing.replay setup.replay fullscreen.replay; do
   timeout 10 "$TARVEL2" --play "$bad" >bad.out 2>bad.err
   status=$?
   [ "$status" = 2 ] || fail "--play $bad ended with $status"
   grep -q "^tarvel2: $bad " bad.err || fail "--play $bad did not say why: $(cat bad.err)"
 done
-rm pipe script.txt bad.out bad.err
+grep -q "key f10 asks for the setup screen" <(timeout 10 "$TARVEL2" --play setup.replay 2>&1) ||
+  fail "--play did not refuse the replay's key f10"
+# A name that would drive the terminal is shown escaped.
+timeout 10 "$TARVEL2" --play $'\e]0;owned\a.replay' >bad.out 2>bad.err
+grep -qF 'tarvel2: \x1b]0;owned\x07.replay ' bad.err || fail "--play showed the name raw: $(cat -v bad.err)"
+rm pipe script.txt setup.replay fullscreen.replay bad.out bad.err
 
 echo "watching: at once to the game, then x1, and x4 after + +"
 start_game --play session.txt
@@ -101,4 +109,28 @@ wait_game 50
 [ "$GAME_STATUS" = 0 ] || fail "Esc ended the watching with $GAME_STATUS: $(cat game.err)"
 after=$(sha256sum highscor.dat "$SETTINGS" replays/*; ls -A -I sampled.png -I expected.png)
 [ "$before" = "$after" ] || fail "watching changed the player's files: $(diff <(echo "$before") <(echo "$after"))"
+
+echo "the setup screen's replays: watched in a window of their own, waited for once it closes"
+cp session.txt replays/2026-12-25_13-04-05_0.replay
+start_game
+wait_window
+player_window=$WINDOW
+keys F10
+sleep 0.5
+keys End Up Return
+sleep 0.3
+keys Return
+wait_window '^Tarvel 2 - replay'
+watcher=$(ps -o pid= --ppid "$GAME_PID" | head -1 | tr -d ' ')
+[ -n "$watcher" ] || fail "no watcher was started"
+"$CLOSE_WINDOW" "$WINDOW"
+for _ in $(seq 50); do
+  [ "$(ps -o stat= -p "$watcher" 2>/dev/null)" = "" ] && break
+  sleep 0.1
+done
+[ "$(ps -o stat= -p "$watcher" 2>/dev/null)" = "" ] ||
+  fail "the watcher lingers once it ended: $(ps -o pid,stat,comm -p "$watcher")"
+"$CLOSE_WINDOW" "$player_window"
+wait_game 50
+[ "$GAME_STATUS" = 0 ] || fail "closing the window ended tarvel2 with $GAME_STATUS: $(cat game.err)"
 echo "ok"

@@ -49,9 +49,10 @@ constexpr int status_not_a_replay = 2;
 // The largest replay that is read.
 constexpr size_t largest_replay = platform::largest_replay;
 
-// Plays the replay in this file, writing nothing, and prints for each game its score and level
-// and whether they are as recorded. Returns 0 when every game is, 1 when one is not, 2 for a
-// file that is not a replay (what is wrong with it on standard error).
+// Plays the replay in this file, read as it plays, writing nothing (a replay without a score file
+// finds none), and prints for each game its score and level and whether they are as recorded.
+// Returns 0 when every game is, 1 when one is not, 2 for a file that is not a replay or for
+// pictures that are missing (what is wrong on standard error).
 int verify(const Options& options, const std::string& path);
 
 // A fresh machine and a fresh program state without running the program, so that a test

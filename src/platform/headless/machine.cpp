@@ -3,7 +3,9 @@
 // times it gives, so that a run with the same script is the same run on every machine.
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
@@ -17,6 +19,7 @@
 #include "platform/script_player.h"
 #include "platform/shown_frame.h"
 #include "platform/png_file.h"
+#include "platform/printable.h"
 #include "platform/replay_file.h"
 #include "platform/text_console.h"
 #include "shell/program.h"
@@ -33,13 +36,37 @@ struct GameEnd {
     int level;
 };
 
+// A plain run's games and the replay's ends, compared as they pair off in order: only those
+// still waiting for their other half are kept, and no more than a few, whatever the replay holds.
+constexpr size_t unpaired_kept = 1000;
+struct Tally {
+    std::deque<GameEnd> run;       // ended in the run, not in the replay yet
+    std::deque<GameEnd> recorded;  // ended in the replay, not in the run yet
+    size_t compared = 0;           // games of both
+    bool all_as_recorded = true;   // false too for a game past the few kept
+};
+
+// A verification's own reading of the replay, ahead of the run: each game's end as the replay
+// has it, taken when the run's game ends, and the games told as they come.
+constexpr size_t games_told = 1000;  // beyond, those not as recorded are only counted
+struct Verification {
+    platform::ReplayFile file;
+    std::optional<platform::ScriptReader> reader;
+    std::vector<platform::ScriptEvent> read;  // the line read last
+    size_t next_read = 0;
+    size_t games = 0;  // the replay's, all of them
+    size_t told = 0;
+    size_t untold_not_as_recorded = 0;
+    bool all_as_recorded = true;
+};
+
 struct Machine {
     Options options;
     platform::ScriptPlayer script;
-    std::vector<GameEnd> games;     // the run's, in order
-    std::vector<GameEnd> recorded;  // the replay's: all of them for a verification, else as far as its checks came
-    bool verifying = false;         // and the run ends when the replay's last game does
-    uint64_t clock_us = 0;          // the virtual host clock
+    Tally tally;
+    bool verifying = false;  // and the run ends when the replay's last game does
+    size_t run_games = 0;
+    uint64_t clock_us = 0;  // the virtual host clock
     std::string stdout_text;
     std::string stderr_text;
     bool dump_failed = false;
@@ -71,9 +98,9 @@ void load(const Options& options, std::vector<platform::ScriptEvent> events, pla
     }
     platform::memory_files_forget();
     if (header.scores_given) platform::memory_file_give("highscor.dat", header.scores_found, header.scores);
-    machine.games.clear();
-    machine.recorded.clear();
+    machine.tally = {};
     machine.verifying = false;
+    machine.run_games = 0;
     platform::script_player_start(machine.script, std::move(events), reader, limit_us());
     machine.clock_us = 0;
     machine.stdout_text.clear();
@@ -95,12 +122,77 @@ bool as_recorded(const GameEnd& run, const GameEnd& recorded) {
     return run.score == recorded.score && run.level == recorded.level;
 }
 
+std::string game_words(const GameEnd& game) {
+    return std::to_string(game.score) + " points at level " + std::to_string(game.level);
+}
+
+// A plain run's game end, in the run or in the replay, compared with its other half when that
+// came first.
+void game_end_comes(bool in_the_run, GameEnd end) {
+    Tally& tally = machine.tally;
+    std::deque<GameEnd>& others = in_the_run ? tally.recorded : tally.run;
+    std::deque<GameEnd>& mine = in_the_run ? tally.run : tally.recorded;
+    if (others.empty()) {
+        if (mine.size() < unpaired_kept)
+            mine.push_back(end);
+        else
+            tally.all_as_recorded = false;
+        return;
+    }
+    const GameEnd& run = in_the_run ? end : others.front();
+    const GameEnd& recorded = in_the_run ? others.front() : end;
+    ++tally.compared;
+    if (!as_recorded(run, recorded)) tally.all_as_recorded = false;
+    others.pop_front();
+}
+
+Verification verification;
+
+// The replay's next game end, read on to it; false when it has no more.
+bool next_recorded_end(GameEnd& end) {
+    Verification& v = verification;
+    while (v.reader) {
+        for (; v.next_read < v.read.size(); ++v.next_read) {
+            const platform::ScriptEvent& event = v.read[v.next_read];
+            if (event.kind != platform::ScriptEventKind::game_ends) continue;
+            end = {event.score, event.level};
+            ++v.next_read;
+            return true;
+        }
+        v.read.clear();
+        v.next_read = 0;
+        if (!v.reader->read_line(v.read) && v.read.empty()) v.reader.reset();
+    }
+    return false;
+}
+
+// A verification's line for a game: its end in the run (none when it did not end) and in the
+// replay (none when the replay does not record it).
+void tell_game(const GameEnd* run, const GameEnd* recorded) {
+    Verification& v = verification;
+    bool as_it_was = run && recorded && as_recorded(*run, *recorded);
+    if (!as_it_was) v.all_as_recorded = false;
+    if (v.told >= games_told) {
+        if (!as_it_was) ++v.untold_not_as_recorded;
+        return;
+    }
+    std::string line = "game " + std::to_string(++v.told) + ": ";
+    if (!run) {
+        line += "did not end; recorded " + game_words(*recorded);
+    } else if (!recorded) {
+        line += game_words(*run) + ", which the replay does not record";
+    } else if (as_it_was) {
+        line += game_words(*run) + ", as recorded";
+    } else {
+        line += game_words(*run) + "; recorded " + game_words(*recorded);
+    }
+    std::printf("%s\n", line.c_str());
+}
+
 // Did every game that the replay checked end as it says?
 bool all_as_recorded() {
-    if (machine.games.size() < machine.recorded.size()) return false;
-    for (size_t i = 0; i < machine.recorded.size(); ++i)
-        if (!as_recorded(machine.games[i], machine.recorded[i])) return false;
-    return true;
+    if (machine.verifying) return verification.all_as_recorded;
+    return machine.tally.all_as_recorded && machine.tally.recorded.empty();
 }
 
 // Runs the loaded machine's program from its start to its exit, then writes the dump "final".
@@ -132,10 +224,6 @@ int run_loaded() {
     return status;
 }
 
-std::string game_words(const GameEnd& game) {
-    return std::to_string(game.score) + " points at level " + std::to_string(game.level);
-}
-
 bool write_text_file(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
@@ -157,8 +245,18 @@ int run(const Options& options, const platform::Script& script) {
 int run(const Options& options, std::istream& script) {
     platform::ScriptReader reader(script);
     // The header comes before the session's first wait or event: read so far before the run.
-    std::vector<platform::ScriptEvent> first;
-    while (!reader.header_over() && reader.read_line(first)) {
+    std::vector<platform::ScriptEvent> first, line;
+    while (!reader.header_over() && reader.read_line(line)) {
+        for (const platform::ScriptEvent& event : line) {
+            // Before the session begins, a setting set again takes its first value's place: what
+            // is read ahead stays as small as the settings, however many set lines come.
+            if (event.kind == platform::ScriptEventKind::setting)
+                std::erase_if(first, [&](const platform::ScriptEvent& earlier) {
+                    return earlier.kind == platform::ScriptEventKind::setting && earlier.setting == event.setting;
+                });
+            first.push_back(event);
+        }
+        line.clear();
     }
     load(options, std::move(first), &reader, reader.header());
     // A bad line there stops the run when it reaches it, as any other.
@@ -169,46 +267,58 @@ int run(const Options& options, std::istream& script) {
     return run_loaded();
 }
 
+// The pictures the game shows: without them it can only say that one is missing.
+constexpr const char* game_pictures[] = {"data/korlogo.pcx", "data/present.pcx", "data/tarvel2.pcx",
+                                         "data/menu.pcx",    "data/fond.pcx",    "data/autres.pcx",
+                                         "data/fruits.pcx",  "data/highscor.pcx"};
+
 int verify(const Options& options, const std::string& path) {
-    std::string text, why;
-    platform::Script script;
-    platform::ScriptHeader header;
-    if (platform::read_replay_file(path, text, why)) platform::parse_script(text, script, header, why);
-    if (why.empty() && header.version == 0) why = "is not a replay: its first line is not tarvel2-replay";
-    if (why.empty() && (script.events.empty() || script.events.back().kind != platform::ScriptEventKind::game_ends))
-        why = "is cut: its last game has no end";
+    std::string why;
+    platform::ReplayFile file;
+    platform::Replay replay;
+    if (file.open(path, why)) platform::read_replay(file.from_the_start(), replay, why);
+    if (why.empty() && !replay.ends_with_a_game) why = "is cut: its last game has no end";
     if (!why.empty()) {
-        std::fprintf(stderr, "tarvel2-headless: %s %s\n", path.c_str(), why.c_str());
+        std::fprintf(stderr, "tarvel2-headless: %s %s\n", platform::printable(path).c_str(), why.c_str());
+        return status_not_a_replay;
+    }
+    std::string missing;
+    for (const char* picture : game_pictures) {
+        std::FILE* opened = platform::open_regular_file(picture);
+        if (opened) std::fclose(opened);
+        if (!opened) missing += std::string(missing.empty() ? "" : ", ") + picture;
+    }
+    if (!missing.empty()) {
+        std::fprintf(stderr, "tarvel2-headless: the game's pictures are missing here: %s\n", missing.c_str());
         return status_not_a_replay;
     }
     Options quiet = options;
     quiet.echo_stdout = false;
     quiet.dumps = false;
     // Nothing the replay says happens after its last game's end: the run stops there.
-    quiet.limit_ms = script.events.back().time_us / 1000 + 1000;
-    load(quiet, script.events, nullptr, header);
-    for (const platform::ScriptEvent& event : script.events)
-        if (event.kind == platform::ScriptEventKind::game_ends) machine.recorded.push_back({event.score, event.level});
+    quiet.limit_ms = replay.last_event_us / 1000 + 1000;
+    // Read as a replay to the end, even should the file have become another since.
+    platform::ScriptReader reader(file.from_the_start(), true);
+    load(quiet, {}, &reader, replay.header);
+    // A replay without a scores line finds no score file, and writes none.
+    platform::memory_file_give("highscor.dat", replay.header.scores_given && replay.header.scores_found,
+                               replay.header.scores);
     machine.verifying = true;
-    run_loaded();
-    int status = 0;
-    size_t count = std::max(machine.games.size(), machine.recorded.size());
-    for (size_t i = 0; i < count; ++i) {
-        std::string line = "game " + std::to_string(i + 1) + ": ";
-        if (i >= machine.games.size()) {
-            line += "did not end; recorded " + game_words(machine.recorded[i]);
-            status = status_not_as_recorded;
-        } else if (i >= machine.recorded.size()) {
-            line += game_words(machine.games[i]) + ", which the replay does not record";
-            status = status_not_as_recorded;
-        } else if (as_recorded(machine.games[i], machine.recorded[i])) {
-            line += game_words(machine.games[i]) + ", as recorded";
-        } else {
-            line += game_words(machine.games[i]) + "; recorded " + game_words(machine.recorded[i]);
-            status = status_not_as_recorded;
-        }
-        std::printf("%s\n", line.c_str());
-    }
+    Verification& v = verification;
+    v.read.clear();
+    v.next_read = 0;
+    v.games = replay.games_ended;
+    v.told = v.untold_not_as_recorded = 0;
+    v.all_as_recorded = true;
+    v.reader.reset();
+    if (v.file.open(path, why)) v.reader.emplace(v.file.from_the_start(), true);
+    int status = run_loaded() == status_bad_script ? status_not_a_replay : 0;
+    // The games the replay ends and the run did not.
+    for (GameEnd recorded; next_recorded_end(recorded);) tell_game(nullptr, &recorded);
+    v.reader.reset();
+    machine.verifying = false;
+    if (v.untold_not_as_recorded > 0) std::printf("and %zu more games, not as recorded\n", v.untold_not_as_recorded);
+    if (status == 0 && !v.all_as_recorded) status = status_not_as_recorded;
     return status;
 }
 
@@ -289,17 +399,19 @@ void delivered(const platform::Arrival& arrival) {
         std::string name = platform::script_player_dump_name(arrival.request);
         if (machine.options.dumps) headless::dump(name);
     }
-    // A verification knows every game's end from the start, and tells each once the run is over.
-    if (arrival.kind == platform::ArrivalKind::check && !machine.verifying) {
-        headless::GameEnd recorded{arrival.score, arrival.level};
-        size_t game = machine.recorded.size();
-        machine.recorded.push_back(recorded);
-        if (game >= machine.games.size())
-            std::fprintf(stderr, "tarvel2-headless: game %zu has not ended where the replay ends it\n", game + 1);
-        else if (!headless::as_recorded(machine.games[game], recorded))
-            std::fprintf(stderr, "tarvel2-headless: game %zu ended with %s, not %s as recorded\n", game + 1,
-                         headless::game_words(machine.games[game]).c_str(), headless::game_words(recorded).c_str());
+    // A verification reads the replay's ends on its own, as the run's games end.
+    if (arrival.kind != platform::ArrivalKind::check || machine.verifying) return;
+    headless::GameEnd recorded{arrival.score, arrival.level};
+    const headless::Tally& tally = machine.tally;
+    // A plain run says where a game does not end as the replay says, as it comes.
+    if (tally.run.empty()) {
+        std::fprintf(stderr, "tarvel2-headless: game %zu has not ended where the replay ends it\n",
+                     tally.compared + tally.recorded.size() + 1);
+    } else if (!headless::as_recorded(tally.run.front(), recorded)) {
+        std::fprintf(stderr, "tarvel2-headless: game %zu ended with %s, not %s as recorded\n", tally.compared + 1,
+                     headless::game_words(tally.run.front()).c_str(), headless::game_words(recorded).c_str());
     }
+    headless::game_end_comes(false, recorded);
 }
 
 void arrivals_wanted() { platform::script_player_give(machine.script); }
@@ -315,9 +427,14 @@ void waiting_for_key() {
 }
 
 void game_ended(uint32_t score, int level, const std::string&) {
-    machine.games.push_back({score, level});
+    if (!machine.verifying) {
+        headless::game_end_comes(true, {score, level});
+        return;
+    }
+    headless::GameEnd run{score, level}, recorded{};
+    headless::tell_game(&run, headless::next_recorded_end(recorded) ? &recorded : nullptr);
     // Nothing the replay says comes after its last game's end.
-    if (machine.verifying && machine.games.size() >= machine.recorded.size()) throw headless::Stop{0, ""};
+    if (++machine.run_games >= headless::verification.games) throw headless::Stop{0, ""};
 }
 
 // The runner keeps no replays.

@@ -309,12 +309,10 @@ EMSCRIPTEN_KEEPALIVE int web_pad_repeats() {
 // program the page runs meanwhile, the player's or a replay watched, stops where it is.
 EMSCRIPTEN_KEEPALIVE int web_watch_replay(const char* text) {
     std::string why;
-    platform::Replay replay;
-    if (!text || !platform::read_replay(text, replay, why)) {
+    if (!text || !platform::watch_give_text(text, why)) {
         backend::report_problem(("ce fichier n'est pas une rediffusion : " + why).c_str());
         return 0;
     }
-    watch.replay = std::move(replay);
     page.watch_asked = true;
     return 1;
 }

@@ -1,18 +1,24 @@
 #include "platform/window/machine.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/pace.h"
 #include "platform/pc.h"
+#include "platform/printable.h"
 #include "platform/replay_shelf.h"
 #include "platform/replay_watch.h"
 #include "platform/script_player.h"
@@ -227,13 +233,27 @@ std::vector<platform::ReplayLine> replays() {
 }
 
 // A replay is watched in a window of its own, the program run again with --play, while this
-// game stands still: the new window takes the focus.
+// game stands still: the new window takes the focus. A thread of its own waits for the watcher's
+// end, so that no ended watcher lingers; a program that watches a replay starts none.
 void watch_replay(const std::string& file) {
+    if (watch.on) return;
     std::string path = std::string(platform::replay_directory) + "/" + file;
     const char* arguments[] = {"tarvel2", "--play", path.c_str(), nullptr};
     pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
-        platform::report_problem(("cannot watch " + path).c_str());
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0) {
+        platform::report_problem(("cannot watch " + platform::printable(path)).c_str());
+        return;
+    }
+    // The signals stay this thread's: the waiting thread starts with them all blocked.
+    sigset_t all, kept;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &kept);
+    try {
+        std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the watcher is waited for once this program ends.
+    }
+    pthread_sigmask(SIG_SETMASK, &kept, nullptr);
 }
 
 bool away() {

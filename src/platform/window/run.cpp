@@ -13,7 +13,7 @@
 #include "platform/host.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
-#include "platform/replay_file.h"
+#include "platform/printable.h"
 #include "platform/replay_watch.h"
 #include "platform/session_recorder.h"
 #include "platform/window/events.h"
@@ -103,10 +103,9 @@ bool close_everything() {
 // The replay that --play watches, read as tarvel2-headless --verify reads one; false, with
 // the player told why, for a file that is none.
 bool read_watched_replay(const std::string& path) {
-    std::string text, why;
-    if (platform::read_replay_file(path, text, why)) platform::read_replay(text, platform::watch.replay, why);
-    if (why.empty()) return true;
-    platform::report_problem((path + " " + why).c_str());
+    std::string why;
+    if (platform::watch_give_file(path, why)) return true;
+    platform::report_problem((platform::printable(path) + " " + why).c_str());
     return false;
 }
 
