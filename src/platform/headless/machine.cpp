@@ -280,7 +280,9 @@ bool ending() { return false; }
 
 void check_way_out() {
     const platform::ScriptPlayer& script = machine.script;
-    if (script.bad_line_us && pc.now_us >= *script.bad_line_us) throw headless::BadScript{script.bad_line_why};
+    // The script's times run on through the setup screen's stays; machine time does not.
+    if (script.bad_line_us && pc.now_us + platform::setup_stays_us() >= *script.bad_line_us)
+        throw headless::BadScript{script.bad_line_why};
     if (pc.now_us > headless::limit_us()) headless::stop_at_the_limit();
 }
 
