@@ -166,6 +166,7 @@ void run_setup_screen(uint64_t opened_us) {
             continue;
         }
         host::show();
+        if (loop.arrivals.empty()) host::arrivals_wanted();
         if (loop.arrivals.empty()) host::waiting_for_key();
         if (due()) continue;
         uint64_t length = until_input;
