@@ -25,7 +25,10 @@ for i in "${!ways[@]}"; do
   start=$(now_ms)
   if [ "$way" = setup ]; then
     keys F10
-    sleep 2.5
+    sleep 1.2
+    # The first time, the keys are mended there: the session says so where the screen opened.
+    [ "$i" = 0 ] && keys Down Return
+    sleep 1.2
     keys Escape
   else
     xdotool windowfocus "$(xwininfo -root | awk '/Window id/ {print $4}')"
@@ -62,6 +65,7 @@ for i in "${!ways[@]}"; do
   [ "$ran" -ge 1000 ] || fail "$way: the game stood still after it closed"
 done
 
+grep -qx "set keys=mended" session.txt || fail "the session does not say that the keys were mended"
 echo "the recorded session replays headless through the same screens"
 mkdir replay && cp -r data replay/
 (cd replay && "$HEADLESS" --out . ../session.txt >out.txt 2>err.txt) || fail "the replay failed: $(cat replay/err.txt)"
