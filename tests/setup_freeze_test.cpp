@@ -2,6 +2,7 @@
 // game as the same script without the stay, every screen after it the same at the same time.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,3 +88,34 @@ TEST_F(SetupFreezeTest, AStayOnTheSetupScreenTakesNoTimeFromTheGame) {
 }
 
 }  // namespace
+
+// The script's clock runs on through the stay: a bad line 1 s into the game after it stops the
+// run then, and the run's limit is where the same run without the stay ends.
+TEST_F(SetupFreezeTest, TheScriptsBadLineAndTheLimitComeAtTheirTimeInTheScript) {
+    struct Case {
+        const char* name;
+        const char* end;
+        uint64_t limit_ms;
+        int status;
+    };
+    const Case cases[] = {
+        {"a bad line", "wait 1000\nbogus\n", 12000, headless::status_bad_script},
+        {"the limit", "wait 2000\ndump limit\n", 10000, headless::status_time_limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Options options;
+        options.out_dir = scratch.path().string();
+        options.limit_ms = c.limit_ms;
+        options.echo_stdout = false;
+        std::string game = std::string(to_the_menu) + "key n\nwait 300\n";
+        std::istringstream script(game + "key f10\nwait 8000\nkey esc\n" + c.end);
+        EXPECT_EQ(headless::run(options, script), c.status);
+        if (c.status != headless::status_time_limit) continue;
+        std::vector<uint8_t> stayed = dump("final");
+        options.limit_ms -= 8000;
+        std::istringstream without(game + c.end);
+        EXPECT_EQ(headless::run(options, without), c.status);
+        EXPECT_TRUE(dump("final") == stayed);
+    }
+}
