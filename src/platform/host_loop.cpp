@@ -153,10 +153,13 @@ void run_setup_screen(uint64_t opened_us) {
     } shown(items, host::replays());
     Freeze freeze;
     uint64_t reached_us = opened_us;  // the latest time taken on the screen's clock
-    auto due = [&] {
-        return !loop.arrivals.empty() &&
-               loop.arrivals.front().time_us <= std::max(pc.now_us, opened_us + freeze.stay_us());
+    // How long until what is on its way is due on the screen's clock: 0 when it is due.
+    auto until_due = [&] {
+        uint64_t now = std::max(pc.now_us, opened_us + freeze.stay_us());
+        uint64_t time = loop.arrivals.front().time_us;
+        return time > now ? time - now : 0;
     };
+    auto due = [&] { return !loop.arrivals.empty() && until_due() == 0; };
     while (setup_screen.open) {
         if (due()) {
             Arrival arrival = loop.arrivals.front();
@@ -169,9 +172,7 @@ void run_setup_screen(uint64_t opened_us) {
         if (loop.arrivals.empty()) host::arrivals_wanted();
         if (loop.arrivals.empty()) host::waiting_for_key();
         if (due()) continue;
-        uint64_t length = until_input;
-        if (!loop.arrivals.empty()) length = loop.arrivals.front().time_us - (opened_us + freeze.stay_us());
-        host::sleep(length, true);
+        host::sleep(loop.arrivals.empty() ? until_input : until_due(), true);
         host::check_way_out();
     }
     uint64_t stay = reached_us - opened_us;
