@@ -28,11 +28,17 @@ struct Loop {
     Pace pace;
     uint64_t next_clock_look_us = 0;
     bool f10_opens_setup = true;
+    // While machine time stands still, the wall clock stands still with it, where it was.
+    bool frozen = false;
+    uint64_t frozen_wall_us = 0;
+    // How far the times given by arrive_at have run ahead of machine time: the setup screen's
+    // stays, on the clock of those times.
+    uint64_t stays_us = 0;
 };
 
 Loop loop;
 
-uint64_t wall_us() { return pace_wall(loop.pace, host::clock_us(), pc.now_us); }
+uint64_t wall_us() { return loop.frozen ? loop.frozen_wall_us : pace_wall(loop.pace, host::clock_us(), pc.now_us); }
 
 bool still(uint64_t wall) { return pace_still(loop.pace, pc.now_us, wall, !loop.arrivals.empty()); }
 
@@ -54,14 +60,23 @@ void arrive(ArrivalKind kind, Key key, MouseState mouse, int request) {
     loop.arrivals.push_back({time, kind, key, mouse, request, SettingName::escape, 0, 0, 0, host::clock_us()});
 }
 
-// Machine time stands still while one of these lives: the host's clock goes on, and the pace
-// is moved on by as much, so that the game goes on exactly where it stood.
+// Machine time stands still while one of these lives: the host's clock goes on, but the wall
+// clock in machine terms is held where it was (what is shown meanwhile forgives nothing), and
+// is there again once the freeze ends, so that the game goes on exactly where it stood.
 struct Freeze {
     uint64_t since_us = host::clock_us();
+    Freeze() {
+        loop.frozen_wall_us = wall_us();
+        loop.frozen = true;
+    }
     ~Freeze() {
-        loop.pace.origin_us += host::clock_us() - since_us;
+        loop.frozen = false;
+        loop.pace.origin_us = host::clock_us() - loop.frozen_wall_us;
         loop.last_key_us = std::min(loop.last_key_us, next_whole_ms(pc.now_us));
     }
+    Freeze(const Freeze&) = delete;
+    Freeze& operator=(const Freeze&) = delete;
+    uint64_t stay_us() const { return host::clock_us() - since_us; }
 };
 
 void apply_setting(const Arrival& arrival) {
@@ -89,9 +104,8 @@ void sleep_lead_away(uint64_t length_us) {
     show_what_changed();
 }
 
-// What reaches the setup screen while it shows: whatever is on its way, at once, since machine
-// time stands still. A setting the player changes that changes the game is written down at the
-// time the screen opened, so that a replay plays by it from there.
+// What reaches the setup screen while it shows. A setting the player changes that changes the
+// game is written down at the time the screen opened, so that a replay plays by it from there.
 void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
     SetupOutcome outcome = {SetupAction::none, SettingName::escape, {}};
     switch (arrival.kind) {
@@ -117,7 +131,12 @@ void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
     if (outcome.action == SetupAction::watch) host::watch_replay(outcome.replay);
 }
 
-// The setup screen shows over the game, frozen, until the player closes it.
+// The setup screen shows over the game, frozen, until the player closes it. Machine time
+// stands still, so what is on its way is taken on the screen's own clock: the host's, from the
+// time the screen opened (or at once, when machine time is past it already). A script's times
+// run on through the stay, so those given afterwards, and those still on their way, come as
+// much earlier in machine time as the screen's clock had reached by the arrival that closed
+// it: a script plays the game as it would have without the stay.
 void run_setup_screen(uint64_t opened_us) {
     std::vector<SettingName> items;
     for (int i = 0; i < setting_count; ++i)
@@ -133,19 +152,32 @@ void run_setup_screen(uint64_t opened_us) {
         }
     } shown(items, host::replays());
     Freeze freeze;
+    uint64_t reached_us = opened_us;  // the latest time taken on the screen's clock
+    // How long until what is on its way is due on the screen's clock: 0 when it is due.
+    auto until_due = [&] {
+        uint64_t now = std::max(pc.now_us, opened_us + freeze.stay_us());
+        uint64_t time = loop.arrivals.front().time_us;
+        return time > now ? time - now : 0;
+    };
+    auto due = [&] { return !loop.arrivals.empty() && until_due() == 0; };
     while (setup_screen.open) {
-        if (!loop.arrivals.empty()) {
+        if (due()) {
             Arrival arrival = loop.arrivals.front();
             loop.arrivals.pop_front();
+            reached_us = std::max(reached_us, arrival.time_us);
             take_in_setup(arrival, opened_us);
             continue;
         }
         host::show();
-        host::waiting_for_key();
-        if (!loop.arrivals.empty()) continue;
-        host::sleep(until_input, true);
+        if (loop.arrivals.empty()) host::arrivals_wanted();
+        if (loop.arrivals.empty()) host::waiting_for_key();
+        if (due()) continue;
+        host::sleep(loop.arrivals.empty() ? until_input : until_due(), true);
         host::check_way_out();
     }
+    uint64_t stay = reached_us - opened_us;
+    loop.stays_us += stay;
+    for (Arrival& arrival : loop.arrivals) arrival.time_us = arrival.time_us > stay ? arrival.time_us - stay : 0;
     show_what_changed();
 }
 
@@ -237,9 +269,13 @@ void arrive_mouse(MouseState mouse) { arrive(ArrivalKind::mouse, {0, 0}, mouse, 
 void arrive_request(int request) { arrive(ArrivalKind::request, {0, 0}, {}, request); }
 
 void arrive_at(const Arrival& arrival) {
-    if (arrival.kind == ArrivalKind::mouse) loop.last_mouse = {arrival.time_us, arrival.mouse};
-    loop.arrivals.push_back(arrival);
+    Arrival shifted = arrival;
+    shifted.time_us = arrival.time_us > loop.stays_us ? arrival.time_us - loop.stays_us : 0;
+    if (shifted.kind == ArrivalKind::mouse) loop.last_mouse = {shifted.time_us, shifted.mouse};
+    loop.arrivals.push_back(shifted);
 }
+
+uint64_t setup_stays_us() { return loop.stays_us; }
 
 bool arrivals_waiting() { return !loop.arrivals.empty(); }
 

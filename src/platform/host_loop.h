@@ -43,8 +43,11 @@ void arrive_mouse(MouseState mouse);
 void arrive_request(int request);
 // The player asks for the setup screen (F10, a button of the page).
 void arrive_setup();
-// Something at a time of its own, from a script, in time order.
+// Something at a time of its own, from a script, in time order. That time runs on while the
+// setup screen shows, and machine time does not: it reaches the PC as much earlier as the
+// setup screen's stays so far (setup_stays_us).
 void arrive_at(const Arrival& arrival);
+uint64_t setup_stays_us();
 
 bool arrivals_waiting();
 // What is due by now reaches the PC.

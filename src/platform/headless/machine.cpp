@@ -81,8 +81,13 @@ struct BadScript {
 
 uint64_t limit_us() { return machine.options.limit_ms * 1000; }
 
+// The script's clock, against which its lines and the run's limit are: machine time and the
+// setup screen's stays, which the script's waits run on through, so that a run with a stay ends
+// where the same run without it does.
+uint64_t script_us() { return pc.now_us + platform::setup_stays_us(); }
+
 [[noreturn]] void stop_at_the_limit() {
-    pc.now_us = limit_us();
+    pc.now_us = limit_us() - std::min(limit_us(), platform::setup_stays_us());
     throw Stop{status_time_limit,
                "time limit of " + std::to_string(machine.options.limit_ms) + " ms of machine time reached"};
 }
@@ -390,8 +395,9 @@ bool ending() { return false; }
 
 void check_way_out() {
     const platform::ScriptPlayer& script = machine.script;
-    if (script.bad_line_us && pc.now_us >= *script.bad_line_us) throw headless::BadScript{script.bad_line_why};
-    if (pc.now_us > headless::limit_us()) headless::stop_at_the_limit();
+    if (script.bad_line_us && headless::script_us() >= *script.bad_line_us)
+        throw headless::BadScript{script.bad_line_why};
+    if (headless::script_us() > headless::limit_us()) headless::stop_at_the_limit();
 }
 
 void delivered(const platform::Arrival& arrival) {

@@ -408,7 +408,8 @@ bool ending() { return page.watch_asked || page.watch_action != platform::WatchA
 void check_way_out() {
     if (ending()) throw StartAgain{};
     const platform::ScriptPlayer& script = page.script;
-    if (!script.bad_line_us || pc.now_us < *script.bad_line_us) return;
+    // The script's times run on through the setup screen's stays; machine time does not.
+    if (!script.bad_line_us || pc.now_us + platform::setup_stays_us() < *script.bad_line_us) return;
     backend::report_problem(("the script stops at its " + script.bad_line_why).c_str());
     page.script = {};
     page.script_reader.reset();
