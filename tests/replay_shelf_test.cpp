@@ -162,4 +162,89 @@ TEST_F(ReplayShelfTest, AReplayIsTheTablesWhenItsScoreAndNameAreAnEntrys) {
     }
 }
 
+TEST_F(ReplayShelfTest, TheShelfNamesEachGamesReplayAndKeepsTheNewestAndTheTables) {
+    std::time_t christmas_time = christmas();
+    std::tm when{};
+    localtime_r(&christmas_time, &when);
+    EXPECT_EQ(platform::replay_file_name(when, 12600, "Zed"), "2026-12-25_13-04-05_12600_Zed.replay");
+    EXPECT_EQ(platform::replay_file_name(when, 0, ""), "2026-12-25_13-04-05_0.replay");
+    // A name never makes a path.
+    EXPECT_EQ(platform::replay_file_name(when, 7, "../\x82 x", 2), "2026-12-25_13-04-05-2_7______x.replay");
+
+    // Older replays on the shelf: one of a table's entry, others of games the table forgot.
+    when.tm_year = 120;
+    fs::create_directory("replays");
+    for (int i = 0; i < 60; ++i) {
+        when.tm_min = i;
+        write("replays/" + platform::replay_file_name(when, static_cast<uint32_t>(i), "Old"), "x");
+    }
+    write("replays/notes.txt", "the player's own");
+    std::vector<platform::KeptEntry> table = {{3, "Old           "}, {12600, "Zed"}};
+    platform::shelve_replay("tarvel2-replay 1\n", 12600, "Zed", table);
+    std::vector<std::string> kept = platform::shelved_replays();
+    EXPECT_EQ(kept.size(), platform::replays_kept + 1);
+    EXPECT_EQ(ts::read_file("replays/" + kept[0]), "tarvel2-replay 1\n");
+    EXPECT_NE(kept[0].find("_12600_Zed.replay"), std::string::npos);
+    EXPECT_TRUE(fs::exists("replays/2020-12-25_13-03-05_3_Old.replay"));   // the table's
+    EXPECT_FALSE(fs::exists("replays/2020-12-25_13-04-05_4_Old.replay"));  // forgotten
+    EXPECT_TRUE(fs::exists("replays/2020-12-25_13-59-05_59_Old.replay"));  // among the newest
+    EXPECT_TRUE(fs::exists("replays/notes.txt"));
+}
+
+// A replay's file name gives back its date, score and name, which the page lists; names the
+// shelf never gives are not replays.
+TEST_F(ReplayShelfTest, TheShelfsNamesGiveBackTheirDateScoreAndName) {
+    struct Case {
+        const char* file;
+        bool replay;
+        const char* date;
+        uint32_t score;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"2026-12-25_13-04-05_12600_Zed.replay", true, "2026-12-25_13-04-05", 12600, "Zed"},
+        {"2026-12-25_13-04-05-2_7______x.replay", true, "2026-12-25_13-04-05", 7, "_____x"},
+        {"2026-12-25_13-04-05_0.replay", true, "2026-12-25_13-04-05", 0, ""},
+        {"2026-12-25_13-04-05_4294967295_A.replay", true, "2026-12-25_13-04-05", 4294967295u, "A"},
+        {"2026-12-25_13-04-05_4294967296_A.replay", false, "", 0, ""},
+        {"2026-12-25_13-04-05_x_A.replay", false, "", 0, ""},
+        {"2026-12-25_13-04-05.replay", false, "", 0, ""},
+        {"2026-12-25_13-04-05_7_Zed.txt", false, "", 0, ""},
+        {"notes_1_A.replay", false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string date, name;
+        uint32_t score = 0;
+        ASSERT_EQ(platform::parse_replay_file_name(c.file, date, score, name), c.replay) << c.file;
+        if (!c.replay) continue;
+        EXPECT_EQ(date, c.date) << c.file;
+        EXPECT_EQ(score, c.score) << c.file;
+        EXPECT_EQ(name, c.name) << c.file;
+    }
+}
+
+// The page keeps its shelf in a directory of its own; the one beside the score file stays as it was.
+TEST_F(ReplayShelfTest, AShelfInADirectoryOfItsOwn) {
+    fs::create_directory("kept");
+    EXPECT_TRUE(platform::shelve_replay("tarvel2-replay 1\n", 70, "Ann", {}, "kept/replays"));
+    std::vector<std::string> kept = platform::shelved_replays("kept/replays");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].find("_70_Ann.replay"), std::string::npos);
+    EXPECT_EQ(ts::read_file("kept/replays/" + kept[0]), "tarvel2-replay 1\n");
+    EXPECT_FALSE(fs::exists("replays"));
+    EXPECT_TRUE(platform::shelved_replays().empty());
+}
+
+// A shelf that cannot be written loses the replay, says so once, and nothing else.
+TEST_F(ReplayShelfTest, AShelfThatCannotBeWrittenIsToldOnce) {
+    write("replays", "a file where the directory goes");
+    headless::start({});
+    EXPECT_FALSE(platform::shelve_replay("tarvel2-replay 1\n", 1, "", {}));
+    EXPECT_FALSE(platform::shelve_replay("tarvel2-replay 1\n", 2, "", {}));
+    EXPECT_EQ(ts::read_file("replays"), "a file where the directory goes");
+    std::string said = headless::stderr_text();
+    EXPECT_NE(said.find("the replay of the game cannot be written"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot be written", said.find("cannot be written") + 1), std::string::npos) << said;
+}
+
 }  // namespace
