@@ -59,7 +59,8 @@ mergeInto(LibraryManager.library, {
     open: function(file) {
       var R = TarvelReplays;
       var refuse = function() {
-        R.say(R.words(file.name + ' n\'est pas une rediffusion de Tarvel 2.', file.name + ' is not a Tarvel 2 replay.'));
+        R.say(R.words(file.name + ' n\'est pas une rediffusion de Tarvel 2.',
+                      file.name + ' is not a Tarvel 2 replay.'));
       };
       var largest = Module['_web_largest_replay']();
       if (file.size > largest) {

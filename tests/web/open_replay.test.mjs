@@ -10,7 +10,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { dataDir, differingPixels, keepFile, keptFile, launch, pcxAsShown, screenPixels, serve, until } from './support.mjs';
+import {
+  dataDir, differingPixels, keepFile, keptFile, launch, pcxAsShown, screenPixels, serve, showsNameDialog, until,
+} from './support.mjs';
 
 let server, browser, page, scratch, headless;
 const menus = { fr: pcxAsShown('menu.pcx'), en: pcxAsShown('en/menu.pcx') };
@@ -76,7 +78,18 @@ async function openToMenu(menu = menus.fr) {
 }
 
 // A text made in the page: its start, then a line repeated up to a size in bytes.
-const made = ({ text = '', line = '', size = 0 }) => text + line.repeat(Math.max(0, Math.ceil((size - text.length) / line.length)));
+const made = ({ text = '', line = '', size = 0 }) =>
+  text + line.repeat(Math.max(0, Math.ceil((size - text.length) / line.length)));
+
+// The machine time a replay's last game lasted, in milliseconds.
+const lastGameMs = (replay) => replay.slice(replay.lastIndexOf('\nbegin\n')).split('\n')
+  .reduce((sum, line) => sum + (/^wait \d+$/.test(line) ? Number(line.slice(5)) : 0), 0);
+
+// Files the page keeps, for its next start; the page has opened its storage once.
+async function keep(files) {
+  if (!page.url().startsWith(server.origin)) await openToMenu();
+  for (const [name, contents] of Object.entries(files)) await keepFile(page, name, contents);
+}
 
 // A file dropped on the page, made in it: its text, then as many bytes as asked, zeros or
 // random ones other than zero.
@@ -87,7 +100,8 @@ function drop(name, { padding = 0, random = false, ...text }) {
     if (random) bytes.forEach((byte, at) => { if (byte === 0) bytes[at] = 1; });
     const carried = new DataTransfer();
     carried.items.add(new File([eval(made)(text), bytes], name));
-    document.getElementById('machine').dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
+    document.getElementById('machine')
+      .dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
   }, [name, text, padding, random, made.toString()]);
 }
 
@@ -116,14 +130,16 @@ test('a replay opened over a game: asked first, "no" keeps the game, "yes" keeps
 
   const cases = [
     { what: 'Esc quits, dropped, yes by Enter', settings: 'escape = quit\n', open: 'drop', yes: 'Enter' },
-    { what: 'Esc to the menu, paused, yes by a click', settings: 'escape = menu\n', open: 'drop', paused: true, yes: 'click' },
+    { what: 'Esc to the menu, paused, yes by a click', settings: 'escape = menu\n', open: 'drop', paused: true,
+      yes: 'click' },
     { what: 'from the setup screen\'s replays', settings: 'escape = menu\nkeys = mended\n', open: 'setup', yes: 'o' },
   ];
   let kept = 0;
   for (const c of cases) {
-    await keepFile(page, 'settings.ini', c.settings);
+    await keep({ 'settings.ini': c.settings });
     await openToMenu();
     kept = await page.locator('#replay-list li').count();
+    const started = Date.now();
     await startGame();
     if (c.paused) await press('p');
     const open = async () => {
@@ -158,12 +174,15 @@ test('a replay opened over a game: asked first, "no" keeps the game, "yes" keeps
     await open();
     if (c.yes === 'click') await page.locator('#leave-yes').click();
     else await page.keyboard.press(c.yes);
+    const played = Date.now() - started;
     await until('the replay watched', async () => (await title()).startsWith('Tarvel 2 - Rediffusion'), 10000, 100);
     const link = page.locator('#replay-list li a');
     await until('the game left in the list', async () => (await link.count()) === kept + 1, 10000, 100);
     const file = await link.first().getAttribute('download');
     const left = await keptFile(page, 'replays/' + file);
     assert.match(left, /\nkey esc\n(wait \d+\n)?end score=\d+ level=\d+\n$/, c.what);
+    // The game's time left the question's out: it did not run on unseen meanwhile.
+    assert.ok(lastGameMs(left) < played - 2000, `${c.what}: ${lastGameMs(left)} ms of game in ${played} ms`);
     fs.writeFileSync(path.join(scratch, file), left, 'latin1');
     const verified = spawnSync(headless, ['--verify', file], { cwd: scratch, encoding: 'utf8' });
     assert.equal(verified.status, 0, `${c.what}: ${verified.stdout}${verified.stderr}`);
@@ -173,10 +192,40 @@ test('a replay opened over a game: asked first, "no" keeps the game, "yes" keeps
   }
 });
 
+// A game lost into the table is over but not ended: Esc does nothing in the name entry, so the
+// replay opened is watched once the name is in, and the game left holds it.
+test('a replay opened in the name entry is watched once the name is in', { timeout: 120000 }, async () => {
+  // A table of zero scores, which any score enters.
+  await keep({ 'settings.ini': null, 'highscor.dat': '\0'.repeat(10 * 20) });
+  await openToMenu();
+  await press('n');
+  await page.waitForTimeout(1000);
+  await page.keyboard.type('+'.repeat(99));
+  await until('the name entry', async () => showsNameDialog(await screenPixels(page)), 60000, 300);
+  await drop('other.replay', { text: replay });
+  await until('the question', asking, 5000, 100);
+  await press('Enter');
+  await page.waitForTimeout(1500);
+  assert.equal(await title(), 'Tarvel 2', 'watched before the name was in');
+  await page.keyboard.type('Web', { delay: 30 });
+  await press('Enter');
+  await until('the replay watched', async () => (await title()).startsWith('Tarvel 2 - Rediffusion'), 10000, 100);
+  const link = page.locator('#replay-list li a');
+  const file = await link.first().getAttribute('download');
+  assert.match(file, /_Web\.replay$/);
+  const left = await keptFile(page, 'replays/' + file);
+  assert.equal(left.match(/^key esc$/gm).length, 1, 'the Esc was given again in the name entry');
+  fs.writeFileSync(path.join(scratch, file), left, 'latin1');
+  const verified = spawnSync(headless, ['--verify', file], { cwd: scratch, encoding: 'utf8' });
+  assert.equal(verified.status, 0, verified.stdout + verified.stderr);
+  await press('Escape');
+  await until('the page\'s own program', async () => (await title()) === 'Tarvel 2', 5000, 100);
+});
+
 // Too large for the page (the format's readers take up to 64 MiB; the page reads up to 8 MiB,
 // which its memory holds once read), or no replay: refused with a line, and the game goes on.
 test('a replay too large or no replay at all is refused with a line, and the game goes on', async () => {
-  await keepFile(page, 'settings.ini', null);
+  await keep({ 'settings.ini': null, 'highscor.dat': null });
   await openToMenu();
   const kept = await page.locator('#replay-list li').count();
   await startGame();
@@ -186,8 +235,10 @@ test('a replay too large or no replay at all is refused with a line, and the gam
     { name: '16mib.replay', file: { text: header, line: 'wait 1\nkey x\n', size: 16 * mib },
       said: /^16mib\.replay est trop grand : la page lit des rediffusions de 8 Mio au plus\.$/ },
     { name: '65mib.replay', file: { text: header, padding: 65 * mib }, said: /^65mib\.replay est trop grand/ },
-    { name: 'random.bin', file: { padding: 4096, random: true }, said: /^random\.bin n'est pas une rediffusion de Tarvel 2\.$/ },
-    { name: 'zeros.replay', file: { text: header + 'wait 10\n', padding: 16 }, said: /^zeros\.replay n'est pas une rediffusion/ },
+    { name: 'random.bin', file: { padding: 4096, random: true },
+      said: /^random\.bin n'est pas une rediffusion de Tarvel 2\.$/ },
+    { name: 'zeros.replay', file: { text: header + 'wait 10\n', padding: 16 },
+      said: /^zeros\.replay n'est pas une rediffusion/ },
     { name: 'binary.replay', file: { text: header + '\u0001', padding: 4096, random: true },
       said: /^binary\.replay n'est pas une rediffusion/, problem: /^ce fichier n'est pas une rediffusion : line 4: / },
   ];
@@ -204,8 +255,9 @@ test('a replay too large or no replay at all is refused with a line, and the gam
   }
   // The program refuses one too large, however it comes.
   const large = { text: header, line: 'wait 1\nkey x\n', size: 9 * mib };
-  assert.equal(await page.evaluate(([text, made]) => window.TarvelWatchReplay(eval(made)(text)), [large, made.toString()]), false);
-  assert.match((await problems()).join('\n'), /cette rediffusion est trop grande : la page lit des rediffusions de 8 Mio au plus/);
+  const watched = ([text, made]) => window.TarvelWatchReplay(eval(made)(text));
+  assert.equal(await page.evaluate(watched, [large, made.toString()]), false);
+  assert.match((await problems()).join('\n'), /^cette rediffusion est trop grande : la page lit des rediffusions de 8 Mio au plus$/m);
   assert.equal(await asking(), false);
   assert.equal(await title(), 'Tarvel 2');
   assert.ok(await runs(), 'the game did not go on');
@@ -213,7 +265,7 @@ test('a replay too large or no replay at all is refused with a line, and the gam
 });
 
 test('in English, the question and the refusals are in English', async () => {
-  await keepFile(page, 'settings.ini', 'language = en\n');
+  await keep({ 'settings.ini': 'language = en\n' });
   await openToMenu(menus.en);
   await startGame();
   await drop('big.replay', { text: 'tarvel2-replay 1\n', padding: 9 * 1024 * 1024 });
