@@ -55,9 +55,15 @@ mergeInto(LibraryManager.library, {
 
     // A file from the player's disk: read as text when it may be a replay, refused otherwise,
     // and unread when it is larger than the page reads. A replay's text holds no zero byte,
-    // which would cut it short on its way to the program.
+    // which would cut it short on its way to the program. A page built without the program's
+    // watching says so.
     open: function(file) {
       var R = TarvelReplays;
+      if (typeof Module['_web_watch_replay'] !== 'function') {
+        R.say(R.words('Cette version de la page ne sait pas montrer une rediffusion.',
+                      'This version of the page cannot show a replay.'));
+        return;
+      }
       var refuse = function() {
         R.say(R.words(file.name + ' n\'est pas une rediffusion de Tarvel 2.',
                       file.name + ' is not a Tarvel 2 replay.'));
@@ -159,14 +165,9 @@ mergeInto(LibraryManager.library, {
 
   // Watches a replay: the program starts again watching it, through the program's
   // web_watch_replay, which takes a copy of the text during the call and says why it refuses
-  // one. True when it took it. A page built without it says so.
+  // one. True when it took it.
   $watchReplay__deps: ['$stringToNewUTF8', 'free'],
   $watchReplay: function(text) {
-    if (typeof Module['_web_watch_replay'] !== 'function') {
-      TarvelReplays.say(TarvelReplays.words('Cette version de la page ne sait pas montrer une rediffusion.',
-                                            'This version of the page cannot show a replay.'));
-      return false;
-    }
     var copy = stringToNewUTF8(text);
     var taken = Module['_web_watch_replay'](copy) === 1;
     _free(copy);

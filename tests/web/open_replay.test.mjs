@@ -194,14 +194,25 @@ test('a replay opened over a game: asked first, "no" keeps the game, "yes" keeps
 
 // A game lost into the table is over but not ended: Esc does nothing in the name entry, so the
 // replay opened is watched once the name is in, and the game left holds it.
-test('a replay opened in the name entry is watched once the name is in', { timeout: 120000 }, async () => {
-  // A table of zero scores, which any score enters.
+test('a replay opened in the name entry is watched once the name is in', { timeout: 300000 }, async () => {
+  // A table of zero scores, which any score but 0 enters: games at level 100 until one scores.
   await keep({ 'settings.ini': null, 'highscor.dat': '\0'.repeat(10 * 20) });
   await openToMenu();
-  await press('n');
-  await page.waitForTimeout(1000);
-  await page.keyboard.type('+'.repeat(99));
-  await until('the name entry', async () => showsNameDialog(await screenPixels(page)), 60000, 300);
+  for (let game = 0; ; ++game) {
+    assert.ok(game < 10, 'ten games without a point');
+    await press('n');
+    await page.waitForTimeout(1000);
+    await page.keyboard.type('+'.repeat(99));
+    // Tab means nothing in a game nor in the name entry; it ends the game over's wait and the table's.
+    const outcome = await until('the end of the game', async () => {
+      const screen = await screenPixels(page);
+      if (showsNameDialog(screen)) return 'name';
+      if (differingPixels(screen, menus.fr.rgb) === 0) return 'menu';
+      await press('Tab');
+      return null;
+    }, 60000, 1000);
+    if (outcome === 'name') break;
+  }
   await drop('other.replay', { text: replay });
   await until('the question', asking, 5000, 100);
   await press('Enter');

@@ -188,7 +188,6 @@ void wait_for_answer() {
         show_frame();
     }
     page.asked_us += host_us() - since;
-    if (page.leaving == Leaving::leaving) give_escape();
 }
 
 bool scripted() { return page.script_reader.has_value(); }
@@ -401,10 +400,14 @@ EMSCRIPTEN_KEEPALIVE int web_watch_replay(const char* text) {
 }
 
 // The player's answer to the page's question: leave the game for the replay (1), or not (0).
+// It may come before the game has stopped to wait for it.
 EMSCRIPTEN_KEEPALIVE void web_leave_answer(int leave) {
     if (page.leaving != Leaving::asked) return;
     page.leaving = leave ? Leaving::leaving : Leaving::no;
-    if (!leave) page.held_replay = {};
+    if (leave)
+        give_escape();
+    else
+        page.held_replay = {};
 }
 
 EMSCRIPTEN_KEEPALIVE int web_largest_replay() { return static_cast<int>(web::largest_replay); }
