@@ -51,6 +51,7 @@ set(TARVEL_PC_SOURCES
   ${TARVEL_ROOT}/src/platform/session_recorder.cpp
   ${TARVEL_ROOT}/src/platform/file_writing.cpp
   ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
+  ${TARVEL_ROOT}/src/platform/replay_file.cpp
   ${TARVEL_ROOT}/src/platform/script_player.cpp
   ${TARVEL_ROOT}/src/platform/replay_watch.cpp
   ${TARVEL_ROOT}/src/platform/text_console.cpp
@@ -63,7 +64,6 @@ set(TARVEL_PC_SOURCES
 # The host's files, the settings file and PNG pictures, for the backends that run on the host.
 set(TARVEL_HOST_SOURCES
   ${TARVEL_ROOT}/src/platform/host_files.cpp
-  ${TARVEL_ROOT}/src/platform/replay_file.cpp
   ${TARVEL_ROOT}/src/platform/settings_file.cpp
   ${TARVEL_ROOT}/src/platform/png_file.cpp)
 

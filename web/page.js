@@ -177,8 +177,9 @@ mergeInto(LibraryManager.library, {
     P.watchPixelRatio();
     P.setMode('text');
     P.layout();
-    // A replay's text (what its file holds) to watch: the program starts again with it at once.
-    // False, with the page told why, for a text that is not a replay.
+    // A replay's text (what its file holds) to watch: the program starts again with it at once,
+    // or over the player's game once the player agrees. False, with the page told why, for a
+    // text that is not a replay or is larger than the page reads.
     window.TarvelWatchReplay = function(text) {
       var utf8 = stringToNewUTF8(String(text));
       var watched = Module['_web_watch_replay'](utf8) === 1;

@@ -1,15 +1,20 @@
 // The page's replays: the list of those the browser keeps for the page, each a link that
 // downloads it, and a replay file opened from the player's disk, by the file picker or dropped
 // on the page, which the program then watches. A file that is not a replay is refused on the
-// page. The panel's clicks and presses are the page's, never the game's.
+// page. The panel's clicks and presses are the page's, never the game's. A replay opened over
+// the player's game waits for the player's answer to the page's question.
 mergeInto(LibraryManager.library, {
   $TarvelReplays: {
-    largest: 64 * 1024 * 1024,  // no replay is larger; a larger file is refused unread
     directory: '',              // where the replays listed are, in the program's files
     panel: null,
     list: null,
     message: null,
     url: null,                  // the last download's, let go at the next
+
+    // The page's words in the game's language, as the page's other words follow it.
+    words: function(french, english) {
+      return document.documentElement.lang === 'en' ? english : french;
+    },
 
     // Shown in the panel, which opens for it.
     say: function(text) {
@@ -34,7 +39,7 @@ mergeInto(LibraryManager.library, {
         try {
           bytes = FS.readFile(R.directory + '/' + file);
         } catch (e) {
-          R.say('Cette rediffusion n\'est plus gardée.');
+          R.say(R.words('Cette rediffusion n\'est plus gardée.', 'This replay is no longer kept.'));
           return;
         }
         if (R.url) URL.revokeObjectURL(R.url);
@@ -48,22 +53,71 @@ mergeInto(LibraryManager.library, {
       return item;
     },
 
-    // A file from the player's disk: read as text when it may be a replay, refused otherwise.
+    // A file from the player's disk: read as text when it may be a replay, refused otherwise,
+    // and unread when it is larger than the page reads. A replay's text holds no zero byte,
+    // which would cut it short on its way to the program. A page built without the program's
+    // watching says so.
     open: function(file) {
       var R = TarvelReplays;
-      var refuse = function() { R.say(file.name + ' n\'est pas une rediffusion de Tarvel 2.'); };
-      if (file.size > R.largest) {
-        refuse();
+      if (typeof Module['_web_watch_replay'] !== 'function') {
+        R.say(R.words('Cette version de la page ne sait pas montrer une rediffusion.',
+                      'This version of the page cannot show a replay.'));
+        return;
+      }
+      var refuse = function() {
+        R.say(R.words(file.name + ' n\'est pas une rediffusion de Tarvel 2.',
+                      file.name + ' is not a Tarvel 2 replay.'));
+      };
+      var largest = Module['_web_largest_replay']();
+      if (file.size > largest) {
+        var mib = largest / (1024 * 1024);
+        R.say(R.words(file.name + ' est trop grand : la page lit des rediffusions de ' + mib + ' Mio au plus.',
+                      file.name + ' is too large: the page reads replays of up to ' + mib + ' MiB.'));
         return;
       }
       file.text().then(function(text) {
-        if (!/^tarvel2-replay \d+\r?(\n|$)/.test(text)) {
+        if (!/^tarvel2-replay \d+\r?(\n|$)/.test(text) || text.indexOf('\0') >= 0) {
           refuse();
           return;
         }
         R.message.textContent = '';
-        watchReplay(text);
-      }, refuse);
+        if (!watchReplay(text)) refuse();
+      }, function() {
+        R.say(R.words(file.name + ' n\'a pas pu être lu.', file.name + ' could not be read.'));
+      });
+    },
+
+    // The question over the player's game: leave it for the replay, or not. Its keys are its
+    // own while it shows: Enter or Space answers with the button that has the focus, Esc or N
+    // says no, O or Y yes, Tab and the arrows go from one button to the other.
+    leaving: null,
+    answer: function(leave) {
+      var R = TarvelReplays;
+      if (R.leaving.hidden) return;
+      R.leaving.hidden = true;
+      Module['_web_leave_answer'](leave ? 1 : 0);
+      TarvelPage.wakeGame();
+    },
+    setUpQuestion: function() {
+      var R = TarvelReplays;
+      R.leaving = document.getElementById('leave-game');
+      var yes = document.getElementById('leave-yes'), no = document.getElementById('leave-no');
+      yes.addEventListener('click', function() { R.answer(true); });
+      no.addEventListener('click', function() { R.answer(false); });
+      ['mousedown', 'mouseup', 'mousemove', 'contextmenu'].forEach(function(type) {
+        R.leaving.addEventListener(type, function(event) { event.stopPropagation(); });
+      });
+      window.addEventListener('keydown', function(event) {
+        if (R.leaving.hidden) return;
+        event.preventDefault();
+        event.stopPropagation();
+        if (event.repeat) return;
+        var key = event.key.toLowerCase();
+        if (key === 'enter' || key === ' ') R.answer(document.activeElement !== no);
+        else if (key === 'escape' || key === 'n') R.answer(false);
+        else if (key === 'o' || key === 'y') R.answer(true);
+        else if (key === 'tab' || key.startsWith('arrow')) (document.activeElement === yes ? no : yes).focus();
+      }, true);
     },
 
     setUp: function() {
@@ -103,23 +157,29 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         if (event.dataTransfer.files.length > 0) R.open(event.dataTransfer.files[0]);
       });
+      R.setUpQuestion();
     },
   },
-  $TarvelReplays__deps: ['$watchReplay', '$FS'],
+  $TarvelReplays__deps: ['$watchReplay', '$FS', '$TarvelPage'],
   $TarvelReplays__postset: 'TarvelReplays.setUp();',
 
   // Watches a replay: the program starts again watching it, through the program's
-  // web_watch_replay, which takes a copy of the text during the call. A page built without it
-  // says so.
+  // web_watch_replay, which takes a copy of the text during the call and says why it refuses
+  // one. True when it took it.
   $watchReplay__deps: ['$stringToNewUTF8', 'free'],
   $watchReplay: function(text) {
-    if (typeof Module['_web_watch_replay'] !== 'function') {
-      TarvelReplays.say('Cette version de la page ne sait pas montrer une rediffusion.');
-      return;
-    }
     var copy = stringToNewUTF8(text);
-    Module['_web_watch_replay'](copy);
+    var taken = Module['_web_watch_replay'](copy) === 1;
     _free(copy);
+    return taken;
+  },
+
+  // The question shows over the game, which stands still until it is answered.
+  web_page_ask_leave__deps: ['$TarvelReplays'],
+  web_page_ask_leave: function() {
+    TarvelReplays.leaving.hidden = false;
+    document.getElementById('leave-yes').focus();
+    TarvelPage.wakeGame();
   },
 
   web_page_replays__deps: ['$TarvelReplays'],

@@ -126,6 +126,7 @@ test('a file that is not a replay is refused on the page; a replay is handed to 
       let end = text;
       while (Module.HEAPU8[end]) ++end;
       window.watched.push(new TextDecoder().decode(Module.HEAPU8.subarray(text, end)));
+      return 1;
     };
   });
   const replay = 'tarvel2-replay 1\nmachine hundredths=0 equipment=0x0022\nscores none\nwait 100\n';
@@ -138,18 +139,20 @@ test('a file that is not a replay is refused on the page; a replay is handed to 
   }, [name, contents, padding]);
   const pick = (name, contents) => page.locator('#replay-file').setInputFiles({ name, mimeType: 'text/plain', buffer: Buffer.from(contents) });
 
+  const notReplay = (name) => `${name} n'est pas une rediffusion de Tarvel 2.`;
   const cases = [
-    { how: 'picked', open: pick, name: 'notes.txt', contents: 'tarvel2-replays 1\n' },
-    { how: 'dropped', open: drop, name: 'x.replay', contents: 'wait 100\ntarvel2-replay 1\n' },
-    { how: 'picked', open: pick, name: 'empty.replay', contents: '' },
-    { how: 'dropped', open: drop, name: 'picture.png', contents: '\x89PNG\r\n' },
-    { how: 'dropped', open: drop, name: 'huge.replay', contents: replay, padding: 64 * 1024 * 1024 + 1 - replay.length },
+    { how: 'picked', open: pick, name: 'notes.txt', contents: 'tarvel2-replays 1\n', said: notReplay },
+    { how: 'dropped', open: drop, name: 'x.replay', contents: 'wait 100\ntarvel2-replay 1\n', said: notReplay },
+    { how: 'picked', open: pick, name: 'empty.replay', contents: '', said: notReplay },
+    { how: 'dropped', open: drop, name: 'picture.png', contents: '\x89PNG\r\n', said: notReplay },
+    { how: 'dropped', open: drop, name: 'huge.replay', contents: replay, padding: 64 * 1024 * 1024 + 1 - replay.length,
+      said: (name) => `${name} est trop grand : la page lit des rediffusions de 8 Mio au plus.` },
   ];
   for (const c of cases) {
     await page.evaluate(() => { document.getElementById('replay-message').textContent = ''; });
     await c.open(c.name, c.contents, c.padding);
     await until(`${c.name} ${c.how} refused`, async () => (await message.textContent()) !== '', 5000, 100);
-    assert.equal(await message.textContent(), `${c.name} n'est pas une rediffusion de Tarvel 2.`, c.how);
+    assert.equal(await message.textContent(), c.said(c.name), c.how);
   }
   assert.deepEqual(await page.evaluate(() => window.watched), []);
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "platform/pace.h"
 #include "platform/pad_keys.h"
 #include "platform/pc.h"
+#include "platform/pc_keys.h"
 #include "platform/pointer_position.h"
 #include "platform/replay_watch.h"
 #include "platform/script_player.h"
@@ -43,6 +46,13 @@ using platform::pc;
 
 // Even a page that cannot keep up paints and takes keys this often.
 constexpr double longest_run_ms = 50;
+// Leaving a game for a replay, the Esc that did not end it is given again at most this often
+// (of machine time): never a stream of them through a wait that drops what is typed.
+constexpr uint64_t escape_again_us = 250000;
+
+// A replay given while the player's own game is on: the page asks first, and the game stands
+// still meanwhile; leaving, the game gets its Esc and the replay is watched once it has ended.
+enum class Leaving { no, asked, leaving };
 
 struct Page {
     platform::MouseState last_mouse;  // as last given to the loop
@@ -55,6 +65,12 @@ struct Page {
     bool watch_asked;    // a replay was given to watch: the program starts again with it
     // What a key asked of the replay watched, not done yet.
     platform::WatchAction watch_action;
+
+    Leaving leaving;
+    std::string held_replay;       // to watch once the player's game has ended
+    uint64_t asked_us;             // the host's time the question took, which the game's clock leaves out
+    uint64_t escape_given_us;      // machine time of the last Esc given to leave the game
+    bool escape_due;               // the game looked at an empty buffer while it was being left
 
     // A script the page plays instead of the player, as the headless runner would.
     std::istringstream script_text;
@@ -83,6 +99,44 @@ void show_watching() {
     if (words == shown) return;
     shown = words;
     web_page_watching(words.c_str());
+}
+
+// Is the player's own game on: begun in the session written down, and not ended yet? A replay
+// watched, or a script the page plays, is no game of the player's.
+bool playing() {
+    if (!page.recording || watch.on || page.ended) return false;
+    const std::string& session = platform::recorder_text();
+    size_t begun = session.rfind("\nbegin\n");
+    size_t ended = session.rfind("\nend ");
+    return begun != std::string::npos && (ended == std::string::npos || ended < begun);
+}
+
+// Reads a replay given to watch through; false, with the page told why, for a text that is not
+// one, or one too large for the page's memory.
+bool read_watched_replay(const char* text) {
+    std::string why;
+    platform::Replay replay;
+    bool english = platform::in_english();
+    if (text && std::strlen(text) > web::largest_replay) {
+        std::string largest = std::to_string(web::largest_replay / (1024 * 1024));
+        why = english
+                  ? "this replay is too large: the page reads replays of up to " + largest + " MiB"
+                  : "cette rediffusion est trop grande : la page lit des rediffusions de " + largest + " Mio au plus";
+        backend::report_problem(why.c_str());
+        return false;
+    }
+    try {
+        if (text && platform::read_replay(text, replay, why)) return true;
+    } catch (const std::bad_alloc&) {
+        replay = {};
+        why = english ? "the page has not the memory to read this replay"
+                      : "la page n'a pas la mémoire de lire cette rediffusion";
+        backend::report_problem(why.c_str());
+        return false;
+    }
+    backend::report_problem(
+        ((english ? "this file is not a replay: " : "ce fichier n'est pas une rediffusion : ") + why).c_str());
+    return false;
 }
 
 // Hands the page what changed of the picture; true when the game's picture changed, not only
@@ -117,10 +171,30 @@ void yield(uint64_t ms) {
     page.last_yield_ms = emscripten_get_now();
 }
 
+// The game is left as the player leaves it: with Esc, the setup screen closed first if it shows
+// over the game.
+void give_escape() {
+    if (platform::setup_screen.open) platform::arrive_setup();
+    platform::arrive_key(pc_keys::esc);
+    page.escape_given_us = pc.now_us;
+}
+
+// While the page asks whether to leave the game, the game stands still, and its clock leaves
+// the question's time out, so that "no" finds the game exactly where it was.
+void wait_for_answer() {
+    if (page.leaving != Leaving::asked) return;
+    uint64_t since = host_us();
+    while (page.leaving == Leaving::asked) {
+        yield(1000);
+        show_frame();
+    }
+    page.asked_us += host_us() - since;
+}
+
 bool scripted() { return page.script_reader.has_value(); }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
-    if (scripted()) return EM_FALSE;
+    if (scripted() || page.leaving == Leaving::asked) return EM_FALSE;
     platform::Key key{};
     web::KeyUse use = web::key_for_event(*event, key);
     if (use == web::KeyUse::none) return EM_FALSE;
@@ -144,7 +218,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
 // The pointer's place on the picture, through the rule every host shares. The browser gives a
 // tap's move, press and release at once, while the game sleeps.
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
-    if (scripted() || watch.on) return EM_FALSE;
+    if (scripted() || watch.on || page.leaving == Leaving::asked) return EM_FALSE;
     // So does a press of a button, or a tap, once it has ended.
     if (page.ended) {
         page.restart_asked = page.restart_asked || type == EMSCRIPTEN_EVENT_MOUSEDOWN;
@@ -164,7 +238,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
 platform::Pads pads;
 
 int type_pad_keys(const std::vector<platform::Key>& keys) {
-    if (scripted() || watch.on) return 0;
+    if (scripted() || watch.on || page.leaving == Leaving::asked) return 0;
     for (platform::Key key : keys) platform::arrive_key(key);
     return static_cast<int>(keys.size());
 }
@@ -305,17 +379,39 @@ EMSCRIPTEN_KEEPALIVE int web_pad_repeats() {
 }
 
 // The page restarts the program to watch the replay in this text (its file's, UTF-8), with
-// the watcher's keys; 1 when it is a replay, 0 (and the page told why) when it is not. The
-// program the page runs meanwhile, the player's or a replay watched, stops where it is.
+// the watcher's keys; 1 when it is a replay, 0 (and the page told why) when it is not, or too
+// large for the page. The program the page runs meanwhile stops where it is, a replay watched
+// or the menu; the player's own game is left only if the player says so, and kept as a replay.
 EMSCRIPTEN_KEEPALIVE int web_watch_replay(const char* text) {
-    std::string why;
-    if (!text || !platform::watch_give_text(text, why)) {
-        backend::report_problem(("ce fichier n'est pas une rediffusion : " + why).c_str());
-        return 0;
+    if (!read_watched_replay(text)) return 0;
+    if (page.leaving != Leaving::no) {
+        page.held_replay = text;
+        return 1;
     }
+    if (playing()) {
+        page.held_replay = text;
+        page.leaving = Leaving::asked;
+        web_page_ask_leave();
+        return 1;
+    }
+    std::string why;
+    platform::watch_give_text(text, why);
     page.watch_asked = true;
     return 1;
 }
+
+// The player's answer to the page's question: leave the game for the replay (1), or not (0).
+// It may come before the game has stopped to wait for it.
+EMSCRIPTEN_KEEPALIVE void web_leave_answer(int leave) {
+    if (page.leaving != Leaving::asked) return;
+    page.leaving = leave ? Leaving::leaving : Leaving::no;
+    if (leave)
+        give_escape();
+    else
+        page.held_replay.clear();
+}
+
+EMSCRIPTEN_KEEPALIVE int web_largest_replay() { return static_cast<int>(web::largest_replay); }
 
 // In how many whole milliseconds the next repeat is due; -1 when nothing repeats.
 EMSCRIPTEN_KEEPALIVE int web_pad_next_repeat_ms() {
@@ -370,8 +466,11 @@ int main() {
 
 namespace host {
 
-// While a replay is watched, the loop's clock is the watch clock.
-uint64_t clock_us() { return watch.on ? platform::watch_clock_us(watch.clock, host_us(), pc.now_us) : host_us(); }
+// While a replay is watched, the loop's clock is the watch clock; otherwise the host's, less the
+// time the page asked whether to leave the game.
+uint64_t clock_us() {
+    return watch.on ? platform::watch_clock_us(watch.clock, host_us(), pc.now_us) : host_us() - page.asked_us;
+}
 
 // Nothing shows while a watched replay runs at once.
 bool show() {
@@ -395,11 +494,15 @@ void sleep(uint64_t length_us, bool still) {
         }
     }
     yield(std::max<uint64_t>((length + 999) / 1000, 1));
+    wait_for_answer();
 }
 
 bool time_to_look() { return emscripten_get_now() - page.last_yield_ms > longest_run_ms; }
 
-void look() { yield(0); }
+void look() {
+    yield(0);
+    wait_for_answer();
+}
 
 // A replay to watch, or the watcher's Home or Esc, starts the program again.
 bool ending() { return page.watch_asked || page.watch_action != platform::WatchAction::none; }
@@ -407,6 +510,10 @@ bool ending() { return page.watch_asked || page.watch_action != platform::WatchA
 // A bad line of a script ends its play there; the page goes on as the player's.
 void check_way_out() {
     if (ending()) throw StartAgain{};
+    if (page.escape_due && pc.now_us >= page.escape_given_us + escape_again_us) {
+        page.escape_due = false;
+        give_escape();
+    }
     const platform::ScriptPlayer& script = page.script;
     // The script's times run on through the setup screen's stays; machine time does not.
     if (!script.bad_line_us || pc.now_us + platform::setup_stays_us() < *script.bad_line_us) return;
@@ -426,20 +533,35 @@ void arrivals_wanted() {
     if (watch.on) platform::watch_arrivals_wanted();
 }
 
+// The game waits for a key: an Esc given again would end no game here (the name entry takes
+// none), and a pause has already been ended by the one given.
 void waiting_for_key() {
+    page.escape_due = false;
     if (watch.on) platform::watch_waiting(host_us());
 }
 
 // Every game of a session written down is kept as a replay, as the window keeps it.
-// A game watched was kept when it was played.
+// A game watched was kept when it was played. A game left for a replay has ended: the replay is
+// watched now.
 void game_ended(uint32_t score, int, const std::string& name) {
     if (page.recording && !watch.on) web::keep_replay(score, name);
+    if (page.leaving != Leaving::leaving) return;
+    page.leaving = Leaving::no;
+    page.escape_due = false;
+    std::string why;
+    platform::watch_give_text(std::move(page.held_replay), why);
+    page.held_replay.clear();
+    page.watch_asked = true;
 }
 
 std::vector<platform::ReplayLine> replays() { return web::replay_lines(); }
 
-// The replay chosen on the setup screen is watched as one given to the page.
-void watch_replay(const std::string& file) { web_watch_replay(web::replay_text(file).c_str()); }
+// The replay chosen on the setup screen is watched as one given to the page; over the player's
+// game, the page asks first, the setup screen showing still.
+void watch_replay(const std::string& file) {
+    web_watch_replay(web::replay_text(file).c_str());
+    wait_for_answer();
+}
 
 bool away() { return page.hidden; }
 
@@ -467,7 +589,12 @@ void setting_changed(platform::SettingName name, bool by_player) {
 
 namespace backend {
 
-void keyboard_polled() {}
+// Leaving a game for a replay, the game looks at an empty buffer though it was given Esc: the
+// Esc ended a pause, or was dropped with what was typed during a wait. It is given again at the
+// next poll, unless the game waits for a key meanwhile.
+void keyboard_polled() {
+    if (page.leaving == Leaving::leaving && pc.key_count == 0 && !platform::arrivals_waiting()) page.escape_due = true;
+}
 
 void key_taken() {}
 

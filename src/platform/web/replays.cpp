@@ -1,7 +1,6 @@
 #include "platform/web/replays.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/replay_shelf.h"
@@ -64,7 +63,9 @@ std::string replay_text(const std::string& file) {
     std::string text;
     read_kept_directory(platform::replay_directory, [&](const std::string& directory) {
         std::ifstream input(directory + "/" + file, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+        char buffer[4096];
+        while (text.size() <= largest_replay && input.read(buffer, sizeof buffer).gcount() > 0)
+            text.append(buffer, static_cast<size_t>(input.gcount()));
     });
     return text;
 }
