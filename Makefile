@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 
 BUILD_PACKAGES := g++ cmake make pkg-config libgtest-dev libpng-dev libsdl2-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) xvfb xauth xdotool x11-xkb-utils imagemagick console-setup-linux \
-  desktop-file-utils appstream libx11-dev debhelper dpkg-dev lintian strace x11-utils python3
+  desktop-file-utils appstream libx11-dev debhelper dpkg-dev lintian strace x11-utils python3 procps
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
