@@ -206,6 +206,40 @@ TEST_F(ReplayTest, VerifyWithoutThePicturesSaysWhichAreMissing) {
     EXPECT_FALSE(fs::exists("highscor.dat"));
 }
 
+// A picture that is there but is no PCX stops the game before any of the replay is played: the
+// replay is not said to differ from what it records; --verify says what the game says, status 2.
+TEST_F(ReplayTest, VerifyWithAPictureTheGameCannotTakeSaysWhy) {
+    std::string english = replay();
+    english.insert(english.find("wait 600\n"), "set language=en\n");
+    struct Case {
+        const char* what;
+        const char* picture;
+        std::string bytes;
+        std::string text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"all zeros", "data/menu.pcx", std::string(2000, '\0'), replay(), "data/menu.pcx n'est pas une PCX."},
+        {"a text", "data/fond.pcx", "hello\n", replay(), "data/fond.pcx n'est pas une PCX."},
+        {"the English one, all zeros", "data/en/menu.pcx", std::string(2000, '\0'), english,
+         "data/en/menu.pcx is not a PCX picture."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ts::write_test_pictures();
+        fs::create_directories("data/en");
+        write(c.picture, c.bytes);
+        write("game.replay", c.text);
+        Verified verified = verify("game.replay");
+        EXPECT_EQ(verified.status, 2);
+        EXPECT_EQ(verified.out, "");
+        EXPECT_NE(verified.err.find(std::string("the game cannot run with the pictures here: ") + c.said),
+                  std::string::npos)
+            << verified.err;
+        fs::remove_all("data/en");
+    }
+}
+
 // A replay is read as it is played: verifying a large one takes no more memory than a small one.
 TEST_F(ReplayTest, VerifyHoldsNoWholeReplayInMemory) {
     std::string text = "tarvel2-replay 1\nscores none\nwait 600\n";

@@ -26,8 +26,8 @@ constexpr char usage[] =
     "score file, which stays in memory.\n"
     "--verify plays the replay, writing nothing, and prints each game's score and level and whether\n"
     "they are as recorded: status 0 when every game is, 1 when one is not, 2 for a file that is not\n"
-    "a replay or pictures that are missing. Without data/ in the current directory, an installed\n"
-    "tarvel2-headless plays it with the installation's pictures.\n";
+    "a replay or pictures that are missing or bad. Without data/ in the current directory, an\n"
+    "installed tarvel2-headless plays it with the installation's pictures.\n";
 
 bool parse_unsigned(const char* text, unsigned long long max, unsigned long long& value) {
     if (!*text || *text == '-') return false;

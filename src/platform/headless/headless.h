@@ -52,7 +52,7 @@ constexpr size_t largest_replay = platform::largest_replay;
 // Plays the replay in this file, read as it plays, writing nothing (a replay without a score file
 // finds none), and prints for each game its score and level and whether they are as recorded.
 // Returns 0 when every game is, 1 when one is not, 2 for a file that is not a replay or for
-// pictures that are missing (what is wrong on standard error).
+// pictures that are missing or that the game cannot take (what is wrong on standard error).
 int verify(const Options& options, const std::string& path);
 
 // A fresh machine and a fresh program state without running the program, so that a test

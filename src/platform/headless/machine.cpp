@@ -70,6 +70,7 @@ struct Machine {
     std::string stdout_text;
     std::string stderr_text;
     bool dump_failed = false;
+    int program_status = -1;  // what the game's program ended with by itself; -1 while it has not
 };
 
 Machine machine;
@@ -111,6 +112,7 @@ void load(const Options& options, std::vector<platform::ScriptEvent> events, pla
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     machine.dump_failed = false;
+    machine.program_status = -1;
 }
 
 void boot() {
@@ -205,9 +207,9 @@ int run_loaded() {
     int status = 0;
     try {
         boot();
-        status = game_main();
+        status = machine.program_status = game_main();
     } catch (const platform::ProgramExit& exit) {
-        status = exit.status;
+        status = machine.program_status = exit.status;
     } catch (const Stop& stop) {
         if (!stop.why.empty()) std::fprintf(stderr, "tarvel2-headless: %s\n", stop.why.c_str());
         status = stop.status;
@@ -272,6 +274,13 @@ int run(const Options& options, std::istream& script) {
     return run_loaded();
 }
 
+// The last line of what the game printed, without its line end.
+std::string last_line(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    size_t start = text.find_last_of('\n');
+    return start == std::string::npos ? text : text.substr(start + 1);
+}
+
 // The pictures the game shows: without them it can only say that one is missing.
 constexpr const char* game_pictures[] = {"data/korlogo.pcx", "data/present.pcx", "data/tarvel2.pcx",
                                          "data/menu.pcx",    "data/fond.pcx",    "data/autres.pcx",
@@ -318,6 +327,15 @@ int verify(const Options& options, const std::string& path) {
     v.reader.reset();
     if (v.file.open(path, why)) v.reader.emplace(v.file.from_the_start(), true);
     int status = run_loaded() == status_bad_script ? status_not_a_replay : 0;
+    // The game stops with a failure of its own only over a picture it cannot take (one that is
+    // no PCX): nothing of the replay was played, so none of its games is told as not recorded.
+    if (machine.program_status > 0) {
+        std::fprintf(stderr, "tarvel2-headless: the game cannot run with the pictures here: %s\n",
+                     platform::printable(last_line(machine.stdout_text)).c_str());
+        v.reader.reset();
+        machine.verifying = false;
+        return status_not_a_replay;
+    }
     // The games the replay ends and the run did not.
     for (GameEnd recorded; next_recorded_end(recorded);) tell_game(nullptr, &recorded);
     v.reader.reset();
