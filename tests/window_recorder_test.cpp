@@ -132,4 +132,25 @@ TEST(WindowRecorder, ASessionTheDiskDoesNotTakeIsToldAsLost) {
     EXPECT_TRUE(platform::recorder_close());
 }
 
+// A session left running for longer than a replay may hold keeps no replay of its further
+// games, rather than ones that every reader refuses; it is said once.
+TEST(WindowRecorder, ASessionLongerThanAReplayHoldsKeepsNoFurtherReplays) {
+    test_support::ScratchDir scratch;
+    headless::start({});
+    const uint64_t a_day_us = platform::longest_script_ms * 1000;
+    platform::recorder_start({});
+    platform::recorder_key(a_day_us - 1000, {'n', 0});
+    EXPECT_TRUE(platform::recorder_holds_a_replay());
+    EXPECT_EQ(headless::stderr_text(), "");
+    platform::recorder_key(a_day_us + 1000, {'n', 0});
+    EXPECT_FALSE(platform::recorder_holds_a_replay());
+    platform::recorder_key(a_day_us + 2000, {'n', 0});
+    const std::string said = headless::stderr_text();
+    EXPECT_NE(said.find("longer than a replay holds"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    platform::recorder_start({});
+    EXPECT_TRUE(platform::recorder_holds_a_replay());
+    platform::recorder_close();
+}
+
 }  // namespace

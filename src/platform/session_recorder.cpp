@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/pc.h"
+#include "platform/replay_file.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ struct Recorder {
     std::FILE* file = nullptr;
     uint64_t time_us = 0;  // the machine time the script has reached
     bool failed = false;
+    bool past_a_replay = false;  // longer than any reader takes a replay: its games keep none
 };
 
 Recorder recorder;
@@ -23,10 +25,21 @@ void write_to_file(const std::string& text) {
     if (recorder.file && std::fwrite(text.data(), 1, text.size(), recorder.file) != text.size()) recorder.failed = true;
 }
 
+// A session left running for more than a day, or that has written more than a replay may hold,
+// makes replays that no reader would take: its later games keep none, said once.
+void check_replay_bounds() {
+    if (recorder.past_a_replay) return;
+    if (recorder.time_us <= longest_script_ms * 1000 && recorder.text.size() <= largest_replay) return;
+    recorder.past_a_replay = true;
+    report_problem("this session has run longer than a replay holds (a day of the game's time, or 64 MiB): its "
+                   "further games are kept in the table but not as replays");
+}
+
 void line(const std::string& text) {
     if (!recorder.started) return;
     recorder.text += text + "\n";
     write_to_file(text + "\n");
+    check_replay_bounds();
 }
 
 void wait_until(uint64_t time_us) {
@@ -128,6 +141,8 @@ void recorder_note_end(uint64_t time_us, const std::string& how) {
 }
 
 const std::string& recorder_text() { return recorder.text; }
+
+bool recorder_holds_a_replay() { return recorder.started && !recorder.past_a_replay; }
 
 bool recorder_close() {
     recorder.started = false;

@@ -32,6 +32,9 @@ void recorder_game_ends(uint64_t time_us, uint32_t score, int level);
 void recorder_note_end(uint64_t time_us, const std::string& how);
 // The session so far, as a replay's text.
 const std::string& recorder_text();
+// Is the session so far a replay that its readers take: no longer than a day of machine time,
+// no larger than the largest replay?
+bool recorder_holds_a_replay();
 // Writes what is left and closes the file; false when any of the session could not be written.
 bool recorder_close();
 

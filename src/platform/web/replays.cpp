@@ -40,6 +40,7 @@ void show_list(const std::string& directory) {
 
 // The replays of the table's entries stay, as the window's do.
 void keep_replay(uint32_t score, const std::string& name) {
+    if (!platform::recorder_holds_a_replay()) return;
     std::vector<platform::KeptEntry> table = table_entries();
     update_kept_directory(platform::replay_directory, [&](const std::string& directory) {
         platform::shelve_replay(platform::recorder_text(), score, name, table, directory);

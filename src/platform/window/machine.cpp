@@ -218,9 +218,9 @@ void waiting_for_key() {
 }
 
 // Every game is kept as a replay, and the replays of the table's entries stay; a game watched
-// was kept when it was played.
+// was kept when it was played, and one of a session longer than a replay holds keeps none.
 void game_ended(uint32_t score, int, const std::string& name) {
-    if (watch.on) return;
+    if (watch.on || !platform::recorder_holds_a_replay()) return;
     platform::shelve_replay(platform::recorder_text(), score, name, table_entries());
 }
 
