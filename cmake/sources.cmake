@@ -33,39 +33,77 @@ set(TARVEL_GAME_SOURCES
 set(TARVEL_PCX_WRITER_SOURCES
   ${TARVEL_ROOT}/src/display/pcx_writer.cpp)
 
-# The PC under the game, the session written down and its replays kept, the same for every backend.
-set(TARVEL_PC_SOURCES
-  ${TARVEL_ROOT}/src/platform/pc.cpp
-  ${TARVEL_ROOT}/src/platform/pc_keys.cpp
-  ${TARVEL_ROOT}/src/platform/host_keys.cpp
-  ${TARVEL_ROOT}/src/platform/pad_keys.cpp
-  ${TARVEL_ROOT}/src/platform/pointer_position.cpp
-  ${TARVEL_ROOT}/src/platform/pace.cpp
-  ${TARVEL_ROOT}/src/platform/settings.cpp
-  ${TARVEL_ROOT}/src/platform/language_files.cpp
-  ${TARVEL_ROOT}/src/platform/setup_screen.cpp
-  ${TARVEL_ROOT}/src/platform/memory_files.cpp
-  ${TARVEL_ROOT}/src/platform/host_loop.cpp
-  ${TARVEL_ROOT}/src/platform/printable.cpp
-  ${TARVEL_ROOT}/src/platform/session_script.cpp
-  ${TARVEL_ROOT}/src/platform/session_recorder.cpp
-  ${TARVEL_ROOT}/src/platform/file_writing.cpp
-  ${TARVEL_ROOT}/src/platform/replay_shelf.cpp
-  ${TARVEL_ROOT}/src/platform/replay_file.cpp
-  ${TARVEL_ROOT}/src/platform/script_player.cpp
-  ${TARVEL_ROOT}/src/platform/replay_watch.cpp
-  ${TARVEL_ROOT}/src/platform/text_console.cpp
-  ${TARVEL_ROOT}/src/platform/text_screen.cpp
-  ${TARVEL_ROOT}/src/platform/shown_frame.cpp
-  ${TARVEL_ROOT}/src/platform/pc_font.cpp
-  ${TARVEL_ROOT}/src/platform/cp437.cpp
-  ${TARVEL_ROOT}/src/platform/vga_palette.cpp)
+# The platform in rooms, bottom first (cmake/rooms.cmake). A room's sources include only the
+# game's interface at the top of src/platform, their own room's headers and those of the rooms
+# before it in this list; the build holds them to it. Each room lists its sources for every
+# program, then, as TARVEL_ROOM_<room>_ON_HOST, those on the host's own files, which the
+# browser's program has not.
+set(TARVEL_PLATFORM_ROOMS pc files settings sessions loop drive)
 
-# The host's files, the settings file and PNG pictures, for the backends that run on the host.
-set(TARVEL_HOST_SOURCES
-  ${TARVEL_ROOT}/src/platform/host_files.cpp
-  ${TARVEL_ROOT}/src/platform/settings_file.cpp
-  ${TARVEL_ROOT}/src/platform/png_file.cpp)
+# The game's interface to the PC: platform.h and the key names.
+set(TARVEL_INTERFACE_SOURCES
+  ${TARVEL_ROOT}/src/platform/pc_keys.cpp)
+
+# The PC the game runs on: its surface, palette, keyboard buffer, mouse and clock; the text
+# console with its font and code page; the text screen drawn as pixels.
+set(TARVEL_ROOM_pc
+  ${TARVEL_ROOT}/src/platform/pc/cp437.cpp
+  ${TARVEL_ROOT}/src/platform/pc/pc.cpp
+  ${TARVEL_ROOT}/src/platform/pc/pc_font.cpp
+  ${TARVEL_ROOT}/src/platform/pc/text_console.cpp
+  ${TARVEL_ROOT}/src/platform/pc/text_screen.cpp
+  ${TARVEL_ROOT}/src/platform/pc/vga_palette.cpp)
+set(TARVEL_ROOM_pc_ON_HOST
+  ${TARVEL_ROOT}/src/platform/pc/png_file.cpp)
+
+# The files the game opens: the memory's files, the language's pictures, the host's files
+# and what every writer of them shares; outside text made fit for a message.
+set(TARVEL_ROOM_files
+  ${TARVEL_ROOT}/src/platform/files/printable.cpp
+  ${TARVEL_ROOT}/src/platform/files/file_writing.cpp
+  ${TARVEL_ROOT}/src/platform/files/language_files.cpp
+  ${TARVEL_ROOT}/src/platform/files/memory_files.cpp)
+set(TARVEL_ROOM_files_ON_HOST
+  ${TARVEL_ROOT}/src/platform/files/host_files.cpp)
+
+# The port's settings, their file and the setup screen.
+set(TARVEL_ROOM_settings
+  ${TARVEL_ROOT}/src/platform/settings/settings.cpp
+  ${TARVEL_ROOT}/src/platform/settings/setup_screen.cpp)
+set(TARVEL_ROOM_settings_ON_HOST
+  ${TARVEL_ROOT}/src/platform/settings/settings_file.cpp)
+
+# Sessions on paper: the script's format, the recorder, the replay file and the shelf of
+# kept replays.
+set(TARVEL_ROOM_sessions
+  ${TARVEL_ROOT}/src/platform/sessions/session_script.cpp
+  ${TARVEL_ROOT}/src/platform/sessions/session_recorder.cpp
+  ${TARVEL_ROOT}/src/platform/sessions/replay_file.cpp
+  ${TARVEL_ROOT}/src/platform/sessions/replay_shelf.cpp)
+
+# The one loop: the pace, the frames shown, the arrivals, and the header a host implements.
+set(TARVEL_ROOM_loop
+  ${TARVEL_ROOT}/src/platform/loop/host_loop.cpp
+  ${TARVEL_ROOT}/src/platform/loop/pace.cpp
+  ${TARVEL_ROOT}/src/platform/loop/shown_frame.cpp)
+
+# What drives the loop: the host's keys, pads and pointer, the script player, the replay
+# being watched.
+set(TARVEL_ROOM_drive
+  ${TARVEL_ROOT}/src/platform/drive/host_keys.cpp
+  ${TARVEL_ROOT}/src/platform/drive/pad_keys.cpp
+  ${TARVEL_ROOT}/src/platform/drive/pointer_position.cpp
+  ${TARVEL_ROOT}/src/platform/drive/script_player.cpp
+  ${TARVEL_ROOT}/src/platform/drive/replay_watch.cpp)
+
+# The PC under the game, the session written down and its replays kept, the same for every
+# host; and those on the host's own files, for the hosts that run on one.
+set(TARVEL_PC_SOURCES ${TARVEL_INTERFACE_SOURCES})
+set(TARVEL_HOST_SOURCES)
+foreach(room ${TARVEL_PLATFORM_ROOMS})
+  list(APPEND TARVEL_PC_SOURCES ${TARVEL_ROOM_${room}})
+  list(APPEND TARVEL_HOST_SOURCES ${TARVEL_ROOM_${room}_ON_HOST})
+endforeach()
 
 # The headless machine: scripted input, a virtual clock, screens dumped to files.
 set(TARVEL_HEADLESS_SOURCES

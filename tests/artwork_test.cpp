@@ -16,7 +16,7 @@
 #include "display/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "platform/png_file.h"
+#include "platform/pc/png_file.h"
 #include "support/headless_fixture.h"
 #include "support/skip.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/language_files.h"
+#include "platform/files/language_files.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 #include "shell/english_texts.h"
 #include "support/headless_fixture.h"
 #include "support/pcx_files.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/printable.h"
-#include "platform/session_script.h"
+#include "platform/files/printable.h"
+#include "platform/sessions/session_script.h"
 
 namespace {
 

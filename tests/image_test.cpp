@@ -12,7 +12,7 @@
 #include "display/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "platform/text_console.h"
+#include "platform/pc/text_console.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"
 #include "support/pcx_files.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_writing.h"
+#include "platform/files/file_writing.h"
 #include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
 #include "support/headless_fixture.h"

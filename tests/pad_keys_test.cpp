@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pad_keys.h"
+#include "platform/drive/pad_keys.h"
 #include "support/key_names.h"
 
 namespace {

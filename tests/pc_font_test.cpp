@@ -1,4 +1,4 @@
-// The text screen's font: that the converter still makes src/platform/pc_font.cpp from the
+// The text screen's font: that the converter still makes src/platform/pc/pc_font.cpp from the
 // installed console fonts, how it reads fonts and refuses bad ones, and that the glyphs
 // look like the PC's.
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/pc_font.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc_font.h"
 #include "support/headless_fixture.h"
 #include "support/skip.h"
 
@@ -81,8 +81,8 @@ TEST(PcFontConverterTest, RemakesPcFontByteForByteFromTheConsoleFonts) {
     test_support::ScratchDir scratch;
     ASSERT_EQ(run_converter("pc_font.cpp " + licence_file() + " " + font_files), 0) << read_file("converter.out");
     EXPECT_TRUE(read_file("pc_font.cpp") ==
-                read_file(fs::path(TARVEL_SOURCE_DIR) / "src" / "platform" / "pc_font.cpp"))
-        << "src/platform/pc_font.cpp differs: run tarvel2-font src/platform/pc_font.cpp docs/font-licence.txt "
+                read_file(fs::path(TARVEL_SOURCE_DIR) / "src" / "platform" / "pc" / "pc_font.cpp"))
+        << "src/platform/pc/pc_font.cpp differs: run tarvel2-font src/platform/pc/pc_font.cpp docs/font-licence.txt "
         << font_files;
 }
 

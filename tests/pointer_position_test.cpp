@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/pointer_position.h"
+#include "platform/drive/pointer_position.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The shelf of replays: a name of its own for every game, even two that end in the same second
 // with the same score and name; the replays kept chosen by when they were written, the one just
 // written and those of the table's entries always among them.
-#include "platform/replay_shelf.h"
+#include "platform/sessions/replay_shelf.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/memory_files.h"
+#include "platform/files/memory_files.h"
 #include "platform/platform.h"
 #include "support/headless_fixture.h"
 #include "support/scores_fixture.h"

@@ -1,6 +1,6 @@
 // Watching a replay: the watch clock's speeds and their bounds, the pause, the step, the run at
 // once up to the last game's beginning, the end; the watcher's keys; what is a replay to watch.
-#include "platform/replay_watch.h"
+#include "platform/drive/replay_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_loop.h"
+#include "platform/loop/host_loop.h"
 #include "platform/pc_keys.h"
 #include "support/headless_fixture.h"
 

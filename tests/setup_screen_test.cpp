@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc_keys.h"
-#include "platform/settings.h"
-#include "platform/setup_screen.h"
+#include "platform/settings/settings.h"
+#include "platform/settings/setup_screen.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/shown_frame.h"
-#include "platform/vga_palette.h"
+#include "platform/loop/shown_frame.h"
+#include "platform/pc/vga_palette.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "platform/text_console.h"
+#include "platform/pc/text_console.h"
 #include "shell/hardware.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/text_console.h"
+#include "platform/pc/text_console.h"
 #include "support/headless_fixture.h"
 
 using platform::text_console;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_font.h"
-#include "platform/text_screen.h"
+#include "platform/pc/pc_font.h"
+#include "platform/pc/text_screen.h"
 
 using platform::text_cell_height;
 using platform::text_cell_width;

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/session_script.h"
-#include "platform/session_recorder.h"
+#include "platform/sessions/session_script.h"
+#include "platform/sessions/session_recorder.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "platform/printable.h"
-#include "platform/settings.h"
+#include "platform/files/printable.h"
+#include "platform/settings/settings.h"
 
 namespace {
 

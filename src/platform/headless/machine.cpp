@@ -8,20 +8,20 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/cp437.h"
+#include "platform/pc/backend.h"
+#include "platform/pc/cp437.h"
 #include "platform/headless/headless.h"
-#include "platform/host.h"
-#include "platform/host_loop.h"
-#include "platform/pace.h"
-#include "platform/memory_files.h"
-#include "platform/pc.h"
-#include "platform/script_player.h"
-#include "platform/shown_frame.h"
-#include "platform/png_file.h"
-#include "platform/printable.h"
-#include "platform/replay_file.h"
-#include "platform/text_console.h"
+#include "platform/loop/host.h"
+#include "platform/loop/host_loop.h"
+#include "platform/loop/pace.h"
+#include "platform/files/memory_files.h"
+#include "platform/pc/pc.h"
+#include "platform/drive/script_player.h"
+#include "platform/loop/shown_frame.h"
+#include "platform/pc/png_file.h"
+#include "platform/files/printable.h"
+#include "platform/sessions/replay_file.h"
+#include "platform/pc/text_console.h"
 #include "shell/program.h"
 
 using platform::pc;

@@ -17,22 +17,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/cp437.h"
-#include "platform/host.h"
-#include "platform/host_loop.h"
-#include "platform/pace.h"
-#include "platform/pad_keys.h"
-#include "platform/pc.h"
+#include "platform/pc/backend.h"
+#include "platform/pc/cp437.h"
+#include "platform/loop/host.h"
+#include "platform/loop/host_loop.h"
+#include "platform/loop/pace.h"
+#include "platform/drive/pad_keys.h"
+#include "platform/pc/pc.h"
 #include "platform/pc_keys.h"
-#include "platform/pointer_position.h"
-#include "platform/replay_watch.h"
-#include "platform/script_player.h"
-#include "platform/session_recorder.h"
-#include "platform/settings.h"
-#include "platform/setup_screen.h"
-#include "platform/shown_frame.h"
-#include "platform/text_console.h"
+#include "platform/drive/pointer_position.h"
+#include "platform/drive/replay_watch.h"
+#include "platform/drive/script_player.h"
+#include "platform/sessions/session_recorder.h"
+#include "platform/settings/settings.h"
+#include "platform/settings/setup_screen.h"
+#include "platform/loop/shown_frame.h"
+#include "platform/pc/text_console.h"
 #include "platform/web/files.h"
 #include "platform/web/kept_settings.h"
 #include "platform/web/keys.h"
@@ -67,10 +67,10 @@ struct Page {
     platform::WatchAction watch_action;
 
     Leaving leaving;
-    std::string held_replay;       // to watch once the player's game has ended
-    uint64_t asked_us;             // the host's time the question took, which the game's clock leaves out
-    uint64_t escape_given_us;      // machine time of the last Esc given to leave the game
-    bool escape_due;               // the game looked at an empty buffer while it was being left
+    std::string held_replay;   // to watch once the player's game has ended
+    uint64_t asked_us;         // the host's time the question took, which the game's clock leaves out
+    uint64_t escape_given_us;  // machine time of the last Esc given to leave the game
+    bool escape_due;           // the game looked at an empty buffer while it was being left
 
     // A script the page plays instead of the player, as the headless runner would.
     std::istringstream script_text;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/text_screen.h"
+#include "platform/pc/text_screen.h"
 
 namespace window {
 

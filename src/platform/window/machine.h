@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 
 namespace window {
 

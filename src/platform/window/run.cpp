@@ -10,12 +10,12 @@
 #include <exception>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/pc.h"
+#include "platform/loop/host.h"
+#include "platform/pc/pc.h"
 #include "platform/platform.h"
-#include "platform/printable.h"
-#include "platform/replay_watch.h"
-#include "platform/session_recorder.h"
+#include "platform/files/printable.h"
+#include "platform/drive/replay_watch.h"
+#include "platform/sessions/session_recorder.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"

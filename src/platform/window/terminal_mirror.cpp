@@ -13,9 +13,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/text_console.h"
-#include "platform/vga_palette.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/text_console.h"
+#include "platform/pc/vga_palette.h"
 
 namespace window {
 

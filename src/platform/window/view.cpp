@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
-#include "platform/shown_frame.h"
+#include "platform/settings/settings.h"
+#include "platform/loop/shown_frame.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/picture.h"
 #include "platform/window/session.h"
