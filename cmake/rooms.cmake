@@ -3,7 +3,8 @@
 # An include of a room above is not in the view, so it fails to compile.
 #
 #   the game's interface   platform/platform.h, platform/pc_keys.h
-#   the game               display/ game/ input/ scores/ shell/, over the interface
+#   the game's folders     texts/ input/ display/ scores/ game/ shell/, each over the
+#                          interface and the folders before it (TARVEL_GAME_FOLDERS)
 #   the platform's rooms   platform/<room>/, each over the interface and the rooms before it
 #                          (TARVEL_PLATFORM_ROOMS, sources.cmake)
 #   a host                 platform/<host>/, over the game and every room
@@ -11,7 +12,6 @@
 # The views are made as the build is configured, under the build's rooms/ directory.
 
 set(TARVEL_INTERFACE_HEADERS platform/platform.h platform/pc_keys.h)
-set(TARVEL_GAME_FOLDERS display game input scores shell)
 
 # The view called name, made anew: links to the paths under src/ given.
 function(tarvel_view name)
@@ -34,15 +34,23 @@ function(tarvel_room target view_paths sources below)
   endif()
 endfunction()
 
-# The interface, the game and the platform's rooms as prefix_interface, prefix_game and
-# prefix_<room>; with_host_files takes in the sources on the host's own files. Sets
+# The interface, the game's folders and the platform's rooms as prefix_interface,
+# prefix_game_<folder> and prefix_<room>; with_host_files takes in the sources on the host's own files. Sets
 # prefix_ROOM_TARGETS (all of them, bottom first) and prefix_HOST_VIEW (the paths a host sees
 # besides its own folder) in the caller.
 function(tarvel_rooms prefix with_host_files)
+  file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/rooms)  # no view left from another cut of the rooms
   set(view ${TARVEL_INTERFACE_HEADERS})
   tarvel_room(${prefix}_interface "${view}" "${TARVEL_INTERFACE_SOURCES}" "")
-  tarvel_room(${prefix}_game "${view};${TARVEL_GAME_FOLDERS}" "${TARVEL_GAME_SOURCES}" ${prefix}_interface)
-  set(targets ${prefix}_interface ${prefix}_game)
+  set(targets ${prefix}_interface)
+  set(game_view ${view})
+  set(below ${prefix}_interface)
+  foreach(folder ${TARVEL_GAME_FOLDERS})
+    list(APPEND game_view ${folder})
+    tarvel_room(${prefix}_game_${folder} "${game_view}" "${TARVEL_GAME_${folder}}" ${below})
+    list(APPEND targets ${prefix}_game_${folder})
+    set(below ${prefix}_game_${folder})
+  endforeach()
   set(below ${prefix}_interface)
   foreach(room ${TARVEL_PLATFORM_ROOMS})
     list(APPEND view platform/${room})

@@ -2,31 +2,54 @@
 # the native programs and tests, the fuzzers, the browser build and the benchmarks.
 # TARVEL_ROOT is the repository's top directory.
 
-# The game itself, shared by every program.
-set(TARVEL_GAME_SOURCES
-  ${TARVEL_ROOT}/src/shell/program.cpp
-  ${TARVEL_ROOT}/src/shell/startup_report.cpp
-  ${TARVEL_ROOT}/src/shell/hardware.cpp
-  ${TARVEL_ROOT}/src/shell/credits_screen.cpp
-  ${TARVEL_ROOT}/src/shell/english_texts.cpp
-  ${TARVEL_ROOT}/src/shell/intro.cpp
-  ${TARVEL_ROOT}/src/shell/menu.cpp
+# The game itself, shared by every program: its folders, bottom first (cmake/rooms.cmake). A
+# folder's sources include only the game's interface (src/platform/platform.h and the key
+# names), their own folder's headers and those of the folders before it; the build holds them
+# to it.
+set(TARVEL_GAME_FOLDERS texts input display scores game shell)
+
+# The game's words: the English texts' table and the credits.
+set(TARVEL_GAME_texts
+  ${TARVEL_ROOT}/src/texts/english_texts.cpp)
+# The keyboard, the mouse, the waits and chance, as the game reads them.
+set(TARVEL_GAME_input
+  ${TARVEL_ROOT}/src/input/keyboard.cpp
+  ${TARVEL_ROOT}/src/input/mouse.cpp
+  ${TARVEL_ROOT}/src/input/waits.cpp
+  ${TARVEL_ROOT}/src/input/chance.cpp)
+# The surface, the pictures, the textures and the font.
+set(TARVEL_GAME_display
   ${TARVEL_ROOT}/src/display/video.cpp
   ${TARVEL_ROOT}/src/display/pcx.cpp
   ${TARVEL_ROOT}/src/display/image.cpp
   ${TARVEL_ROOT}/src/display/textures.cpp
-  ${TARVEL_ROOT}/src/display/font.cpp
-  ${TARVEL_ROOT}/src/input/keyboard.cpp
-  ${TARVEL_ROOT}/src/input/mouse.cpp
-  ${TARVEL_ROOT}/src/input/waits.cpp
-  ${TARVEL_ROOT}/src/input/chance.cpp
+  ${TARVEL_ROOT}/src/display/font.cpp)
+# The high-score table and its file.
+set(TARVEL_GAME_scores
+  ${TARVEL_ROOT}/src/scores/high_score_file.cpp)
+# A game: its record, its loop, the matches, the well drawn, its end, the table's screen and
+# name entry, the menu's picture it leaves the screen on.
+set(TARVEL_GAME_game
   ${TARVEL_ROOT}/src/game/game_state.cpp
   ${TARVEL_ROOT}/src/game/play_loop.cpp
   ${TARVEL_ROOT}/src/game/match_resolution.cpp
   ${TARVEL_ROOT}/src/game/board_render.cpp
   ${TARVEL_ROOT}/src/game/game_over.cpp
-  ${TARVEL_ROOT}/src/scores/high_score_file.cpp
-  ${TARVEL_ROOT}/src/scores/high_score_screen.cpp)
+  ${TARVEL_ROOT}/src/game/high_score_screen.cpp
+  ${TARVEL_ROOT}/src/game/menu_picture.cpp)
+# The program around the games: the start-up, the credits, the intro and the menu.
+set(TARVEL_GAME_shell
+  ${TARVEL_ROOT}/src/shell/program.cpp
+  ${TARVEL_ROOT}/src/shell/startup_report.cpp
+  ${TARVEL_ROOT}/src/shell/hardware.cpp
+  ${TARVEL_ROOT}/src/shell/credits_screen.cpp
+  ${TARVEL_ROOT}/src/shell/intro.cpp
+  ${TARVEL_ROOT}/src/shell/menu.cpp)
+
+set(TARVEL_GAME_SOURCES)
+foreach(folder ${TARVEL_GAME_FOLDERS})
+  list(APPEND TARVEL_GAME_SOURCES ${TARVEL_GAME_${folder}})
+endforeach()
 
 # The PCX writer: the game only reads pictures; the artwork generator, the tests, the fuzzers'
 # seeds and the benchmarks write them.

@@ -11,10 +11,10 @@
 #include "platform/files/language_files.h"
 #include "platform/platform.h"
 #include "platform/settings/settings.h"
-#include "shell/english_texts.h"
 #include "support/headless_fixture.h"
 #include "support/pcx_files.h"
 #include "support/scores_fixture.h"
+#include "texts/english_texts.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "display/pcx.h"
 #include "display/video.h"
 #include "game/game_state.h"
+#include "game/high_score_screen.h"
+#include "game/menu_picture.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
-#include "scores/high_score_screen.h"
-#include "shell/menu.h"
 #include "support/headless_fixture.h"
 #include "support/scores_fixture.h"
 

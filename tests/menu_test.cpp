@@ -6,6 +6,7 @@
 
 #include "display/video.h"
 #include "game/game_state.h"
+#include "game/menu_picture.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/headless/headless.h"

@@ -1,4 +1,4 @@
-#include "scores/high_score_screen.h"
+#include "game/high_score_screen.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,13 +9,13 @@
 #include "display/pcx.h"
 #include "display/video.h"
 #include "game/game_state.h"
+#include "game/menu_picture.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc_keys.h"
 #include "platform/platform.h"
 #include "scores/high_score_file.h"
-#include "shell/menu.h"
-#include "shell/english_texts.h"
+#include "texts/english_texts.h"
 
 namespace {
 

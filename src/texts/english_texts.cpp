@@ -1,10 +1,10 @@
-#include "shell/english_texts.h"
+#include "texts/english_texts.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/credits.h"
+#include "texts/credits.h"
 
 namespace {
 
