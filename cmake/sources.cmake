@@ -141,7 +141,7 @@ set(TARVEL_WINDOW_PARTS
   ${TARVEL_ROOT}/src/platform/window/options.cpp
   ${TARVEL_ROOT}/src/platform/window/stats.cpp)
 
-# The rest of the SDL2 window backend.
+# The rest of the SDL2 window's host.
 set(TARVEL_WINDOW_SOURCES
   ${TARVEL_ROOT}/src/platform/window/main.cpp
   ${TARVEL_ROOT}/src/platform/window/run.cpp
@@ -159,7 +159,7 @@ set(TARVEL_WINDOW_SOURCES
 set(TARVEL_WINDOW_TEST_SOURCES
   ${TARVEL_ROOT}/src/platform/window/virtual_pad.cpp)
 
-# The browser backend (Emscripten).
+# The page's host (Emscripten).
 set(TARVEL_WEB_SOURCES
   ${TARVEL_ROOT}/src/platform/web/backend.cpp
   ${TARVEL_ROOT}/src/platform/web/keys.cpp

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The codes the PC's keyboard gave, which the game's keys, every backend, the replay scripts
+// The codes the PC's keyboard gave, which the game's keys, every host, the replay scripts
 // and the recorder take from the one table.
 // The game's own F10 is written scan:68: `key f10` in a script asks for the setup screen.
 std::string script_name(const std::string& name) { return name == "f10" ? "scan:68" : name; }

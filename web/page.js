@@ -1,4 +1,4 @@
-// The page side of the browser backend: the canvas that shows the frames the program gives it
+// The page side of the page's host: the canvas that shows the frames the program gives it
 // (the surface, or the 80x25 text screen as the VGA drew it) at 4:3, the pointer and the line
 // for the player's problems. The text screen's characters are also kept as text in the page
 // (hidden), for whoever reads the page rather than looks at it.

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pc/backend.h"
 #include "platform/pc/cp437.h"
 #include "platform/headless/headless.h"
 #include "platform/loop/host.h"
@@ -459,7 +458,7 @@ void setting_changed(platform::SettingName, bool) {}
 
 }  // namespace host
 
-namespace backend {
+namespace host {
 
 using headless::machine;
 
@@ -484,4 +483,4 @@ void report_problem(const char* text) {
     if (machine.options.echo_stdout) std::fprintf(stderr, "tarvel2: %s\n", text);
 }
 
-}  // namespace backend
+}  // namespace host

@@ -1,7 +1,15 @@
-// What a host supplies to the loop (host_loop.h): its clock, a sleep that input ends, its
-// events, showing what changed and its ways out. Exactly one host is linked into a program.
+// The one header a host implements: the window, the page and the headless runner each write
+// these calls and nothing else of the loop's (host_loop.h), which calls them. Exactly one host
+// is linked into a program. What a host writes itself:
+//   time        clock_us, sleep, time_to_look, look       its clock, and its events taken
+//   the screen  show, mode_entered, pointer_changed       frames shown as they change
+//   the keys    keyboard_polled, key_taken, waiting_for_key, arrivals_wanted, delivered
+//   output      write_stdout, report_problem              the program's text and messages
+//   the end     ending, check_way_out, away               a closed window, a signal, a hidden page
+//   the port    has_setting, setting_changed, game_ended, replays, watch_replay
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +36,18 @@ void look();
 bool ending();
 // Ends the program from the poll or the wait it is in, when it must end.
 void check_way_out();
+// The PC entered the mode that pc.graphics_mode says (or the setup screen opened or closed).
+void mode_entered();
+// The mouse driver's pointer was shown or hidden.
+void pointer_changed();
+// The game came back to the keyboard (a test of the buffer, or a read).
+void keyboard_polled();
+// The game took the buffer's first key.
+void key_taken();
+// The program's standard output, in code page 437 bytes with "\r\n" line ends.
+void write_stdout(const char* bytes, size_t count);
+// A message for the player, as on standard error.
+void report_problem(const char* text);
 // An arrival reached the PC: a key went into the buffer, the mouse driver moved, or a
 // request is due.
 void delivered(const platform::Arrival& arrival);

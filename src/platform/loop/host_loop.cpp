@@ -4,7 +4,7 @@
 #include <deque>
 #include <limits>
 
-#include "platform/pc/backend.h"
+#include "platform/pc/pc_calls.h"
 #include "platform/loop/host.h"
 #include "platform/loop/pace.h"
 #include "platform/pc/pc.h"
@@ -144,11 +144,11 @@ void run_setup_screen(uint64_t opened_us) {
     struct Shown {
         Shown(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays) {
             setup_open(items, replays);
-            backend::mode_entered();
+            host::mode_entered();
         }
         ~Shown() {
             setup_close();
-            backend::mode_entered();
+            host::mode_entered();
         }
     } shown(items, host::replays());
     Freeze freeze;
@@ -298,7 +298,7 @@ void drop_arrivals() {
 
 }  // namespace platform
 
-namespace backend {
+namespace pc_calls {
 
 using platform::loop;
 using platform::pc;
@@ -345,4 +345,12 @@ void wait_until(uint64_t end_us) {
     host::check_way_out();
 }
 
-}  // namespace backend
+// What differs by host.
+void keyboard_polled() { host::keyboard_polled(); }
+void key_taken() { host::key_taken(); }
+void mode_entered() { host::mode_entered(); }
+void pointer_changed() { host::pointer_changed(); }
+void write_stdout(const char* bytes, size_t count) { host::write_stdout(bytes, count); }
+void report_problem(const char* text) { host::report_problem(text); }
+
+}  // namespace pc_calls

@@ -1,8 +1,8 @@
 // The one loop between the PC and the machine it runs on, the same in every program: machine
 // time paced against the host's clock, and what the player does reaching the PC at whole
 // milliseconds of machine time (the times a script can give), so that a recorded session
-// replays to the same screens. It implements the PC's waits (backend.h: polled, wait_for_key,
-// wait_until); a host supplies what differs by nature (host.h).
+// replays to the same screens. It implements what the PC calls out to (pc_calls.h), its waits
+// first; a host supplies what differs by nature (host.h).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The game's clocks, read off machine time the same way in every backend: the tick count
+// The game's clocks, read off machine time the same way in every host: the tick count
 // from the start, the time of day from the hundredths it had at start.
 #pragma once
 

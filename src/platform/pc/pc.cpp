@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/pc/backend.h"
+#include "platform/pc/pc_calls.h"
 #include "platform/pc/machine_time.h"
 #include "platform/pc/text_console.h"
 #include "platform/pc/vga_palette.h"
@@ -16,7 +16,7 @@ namespace {
 // Every poll of the machine's state stands for poll_cost_us of machine time.
 void poll() {
     pc.now_us += poll_cost_us;
-    backend::polled();
+    pc_calls::polled();
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void enter_graphics_mode() {
     std::memset(pc.surface, 0, sizeof pc.surface);
     vga_default_palette(pc.palette);
     pc.graphics_mode = true;
-    backend::mode_entered();
+    pc_calls::mode_entered();
 }
 
 uint8_t* surface() { return pc.surface; }
@@ -69,46 +69,46 @@ void set_palette_entry(int index, uint8_t red, uint8_t green, uint8_t blue) {
 void enter_text_mode() {
     pc.graphics_mode = false;
     text_console_reset();
-    backend::mode_entered();
+    pc_calls::mode_entered();
 }
 
-void stdout_write(const char* bytes, size_t count) { backend::write_stdout(bytes, count); }
+void stdout_write(const char* bytes, size_t count) { pc_calls::write_stdout(bytes, count); }
 
-void report_problem(const char* text) { backend::report_problem(text); }
+void report_problem(const char* text) { pc_calls::report_problem(text); }
 
 uint16_t equipment_word() { return pc.equipment; }
 
 bool key_in_buffer() {
     poll();
-    backend::keyboard_polled();
+    pc_calls::keyboard_polled();
     return pc.key_count > 0;
 }
 
 Key take_key() {
     poll();
-    backend::keyboard_polled();
-    if (pc.key_count == 0) backend::wait_for_key();
+    pc_calls::keyboard_polled();
+    if (pc.key_count == 0) pc_calls::wait_for_key();
     Key key = pc.keys[pc.first_key];
     pc.first_key = (pc.first_key + 1) % keyboard_buffer_size;
     --pc.key_count;
-    backend::key_taken();
+    pc_calls::key_taken();
     return key;
 }
 
 void mouse_reset() {
     pc.pointer_count = -1;
     pc.pressed_since_read = 0;
-    backend::pointer_changed();
+    pc_calls::pointer_changed();
 }
 
 void mouse_show() {
     if (pc.pointer_count < 0) ++pc.pointer_count;
-    backend::pointer_changed();
+    pc_calls::pointer_changed();
 }
 
 void mouse_hide() {
     --pc.pointer_count;
-    backend::pointer_changed();
+    pc_calls::pointer_changed();
 }
 
 MouseState mouse_read() {
@@ -138,7 +138,7 @@ int time_of_day_hundredths() {
     return hundredths_at(pc.start_hundredths, pc.now_us);
 }
 
-void delay(uint32_t ms) { backend::wait_until(pc.now_us + uint64_t{ms} * 1000); }
+void delay(uint32_t ms) { pc_calls::wait_until(pc.now_us + uint64_t{ms} * 1000); }
 
 [[noreturn]] void exit_program(int status) { throw ProgramExit{status}; }
 

@@ -1,6 +1,6 @@
-// The model of the 80x25 colour text screen that every backend shares: cells of a code
+// The model of the 80x25 colour text screen that every host shares: cells of a code
 // page 437 byte and its colours, the cursor and the current colours. Tests read it; the
-// window backend mirrors it onto the terminal.
+// window's host mirrors it onto the terminal.
 #pragma once
 
 #include <cstdint>

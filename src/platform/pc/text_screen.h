@@ -1,5 +1,5 @@
 // The text screen as the VGA showed it: 80x25 cells of 9x16 pixels, 720x400 in all, drawn
-// from the text console with the PC font in the 16 PC colours. No window here: a backend
+// from the text console with the PC font in the 16 PC colours. No window here: a host
 // puts the pixels on its screen, repainting only the cells that changed.
 #pragma once
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/backend.h"
 #include "platform/pc/cp437.h"
 #include "platform/loop/host.h"
 #include "platform/loop/host_loop.h"
@@ -122,7 +121,7 @@ bool read_watched_replay(const char* text) {
         why = english
                   ? "this replay is too large: the page reads replays of up to " + largest + " MiB"
                   : "cette rediffusion est trop grande : la page lit des rediffusions de " + largest + " Mio au plus";
-        backend::report_problem(why.c_str());
+        host::report_problem(why.c_str());
         return false;
     }
     try {
@@ -131,10 +130,10 @@ bool read_watched_replay(const char* text) {
         replay = {};
         why = english ? "the page has not the memory to read this replay"
                       : "la page n'a pas la mémoire de lire cette rediffusion";
-        backend::report_problem(why.c_str());
+        host::report_problem(why.c_str());
         return false;
     }
-    backend::report_problem(
+    host::report_problem(
         ((english ? "this file is not a replay: " : "ce fichier n'est pas une rediffusion : ") + why).c_str());
     return false;
 }
@@ -517,7 +516,7 @@ void check_way_out() {
     const platform::ScriptPlayer& script = page.script;
     // The script's times run on through the setup screen's stays; machine time does not.
     if (!script.bad_line_us || pc.now_us + platform::setup_stays_us() < *script.bad_line_us) return;
-    backend::report_problem(("the script stops at its " + script.bad_line_why).c_str());
+    host::report_problem(("the script stops at its " + script.bad_line_why).c_str());
     page.script = {};
     page.script_reader.reset();
 }
@@ -587,7 +586,7 @@ void setting_changed(platform::SettingName name, bool by_player) {
 
 }  // namespace host
 
-namespace backend {
+namespace host {
 
 // Leaving a game for a replay, the game looks at an empty buffer though it was given Esc: the
 // Esc ended a pause, or was dropped with what was typed during a wait. It is given again at the
@@ -615,4 +614,4 @@ void report_problem(const char* text) {
     web_page_problem(text);
 }
 
-}  // namespace backend
+}  // namespace host

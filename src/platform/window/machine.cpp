@@ -13,7 +13,6 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/pc/backend.h"
 #include "platform/pc/cp437.h"
 #include "platform/loop/host.h"
 #include "platform/loop/pace.h"
@@ -268,7 +267,7 @@ void setting_changed(platform::SettingName name, bool by_player) { window_settin
 
 }  // namespace host
 
-namespace backend {
+namespace host {
 
 using namespace window;
 
@@ -306,4 +305,4 @@ void report_problem(const char* text) {
         std::fputs(line.c_str(), stderr);
 }
 
-}  // namespace backend
+}  // namespace host

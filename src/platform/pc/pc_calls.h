@@ -1,13 +1,12 @@
-// What the PC model asks of what is under it: the waits (polled, wait_for_key, wait_until),
-// which the one loop implements for every program (host_loop.h), and what each host says of
-// its own: the keyboard's polls, the mode, the pointer, where the program's output goes.
-// Exactly one host is linked into a program.
+// What the PC calls out to as the game runs: its waits (polled, wait_for_key, wait_until), the
+// keyboard's polls, the mode, the pointer, where the program's output goes. The one loop
+// implements every call (host_loop.cpp) and passes those that differ by host on to host.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace backend {
+namespace pc_calls {
 
 // A poll has moved machine time on (pc.now_us): keep pace, take what has arrived.
 void polled();
@@ -28,4 +27,4 @@ void write_stdout(const char* bytes, size_t count);
 // A message for the player on standard error.
 void report_problem(const char* text);
 
-}  // namespace backend
+}  // namespace pc_calls
