@@ -130,7 +130,7 @@ endforeach()
 
 # The headless machine: scripted input, a virtual clock, screens dumped to files.
 set(TARVEL_HEADLESS_SOURCES
-  ${TARVEL_ROOT}/src/platform/headless/machine.cpp)
+  ${TARVEL_ROOT}/src/platform/headless/host.cpp)
 
 # The window's parts that need no window or terminal, which the tests also take in.
 set(TARVEL_WINDOW_PARTS
@@ -145,7 +145,7 @@ set(TARVEL_WINDOW_PARTS
 set(TARVEL_WINDOW_SOURCES
   ${TARVEL_ROOT}/src/platform/window/main.cpp
   ${TARVEL_ROOT}/src/platform/window/run.cpp
-  ${TARVEL_ROOT}/src/platform/window/machine.cpp
+  ${TARVEL_ROOT}/src/platform/window/host.cpp
   ${TARVEL_ROOT}/src/platform/window/events.cpp
   ${TARVEL_ROOT}/src/platform/window/view.cpp
   ${TARVEL_ROOT}/src/platform/window/window_settings.cpp
@@ -161,7 +161,7 @@ set(TARVEL_WINDOW_TEST_SOURCES
 
 # The page's host (Emscripten).
 set(TARVEL_WEB_SOURCES
-  ${TARVEL_ROOT}/src/platform/web/backend.cpp
+  ${TARVEL_ROOT}/src/platform/web/host.cpp
   ${TARVEL_ROOT}/src/platform/web/keys.cpp
   ${TARVEL_ROOT}/src/platform/web/files.cpp
   ${TARVEL_ROOT}/src/platform/web/kept_settings.cpp

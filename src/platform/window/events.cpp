@@ -12,7 +12,7 @@
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/key_translation.h"
-#include "platform/window/machine.h"
+#include "platform/window/host.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/view.h"
 #include "platform/window/window_settings.h"

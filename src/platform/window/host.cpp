@@ -1,4 +1,4 @@
-#include "platform/window/machine.h"
+#include "platform/window/host.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -27,7 +27,7 @@
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/screenshot.h"
-#include "platform/window/session.h"
+#include "platform/window/launch.h"
 #include "platform/window/signals.h"
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
@@ -79,7 +79,7 @@ void print_host_text(const char* bytes, size_t count) {
 }  // namespace
 
 // As in 1998, F10 goes to the game; otherwise it opens the setup screen.
-void machine_start() { platform::loop_start(!session.options.settings_of_1998); }
+void machine_start() { platform::loop_start(!launch.options.settings_of_1998); }
 
 bool ended_by_signal() { return machine.ended_by_signal; }
 
@@ -192,7 +192,7 @@ void check_way_out() {
 void delivered(const platform::Arrival& arrival) {
     switch (arrival.kind) {
         case platform::ArrivalKind::key:
-            machine.typed.push_back({arrival.received_us, session.stats ? monotonic_us() : 0});
+            machine.typed.push_back({arrival.received_us, launch.stats ? monotonic_us() : 0});
             break;
         case platform::ArrivalKind::request: {
             // A watched replay's own screenshots were taken when it was played.
@@ -272,14 +272,14 @@ namespace host {
 using namespace window;
 
 void keyboard_polled() {
-    if (session.stats) stats_keyboard_polled(pc.surface);
+    if (launch.stats) stats_keyboard_polled(pc.surface);
 }
 
 void key_taken() {
     Typed typed = machine.typed.front();
     machine.typed.pop_front();
     view_key_taken();
-    if (session.stats) stats_key_taken(typed.received_us, monotonic_us() - typed.buffered_us, pc.surface);
+    if (launch.stats) stats_key_taken(typed.received_us, monotonic_us() - typed.buffered_us, pc.surface);
 }
 
 void mode_entered() { view_mode_entered(); }
@@ -290,8 +290,8 @@ void pointer_changed() { view_update_pointer(); }
 // the terminal that shows the console, the text goes into the console at its cursor. Without
 // a terminal the window is the only screen, so it goes there too, and to standard output.
 void write_stdout(const char* bytes, size_t count) {
-    if (session.stdout_to_console || !terminal_is_open()) platform::console_write(bytes, count);
-    if (session.stdout_to_console)
+    if (launch.stdout_to_console || !terminal_is_open()) platform::console_write(bytes, count);
+    if (launch.stdout_to_console)
         terminal_mirror_console();
     else
         print_host_text(bytes, count);
@@ -299,7 +299,7 @@ void write_stdout(const char* bytes, size_t count) {
 
 void report_problem(const char* text) {
     std::string line = std::string("tarvel2: ") + text + "\n";
-    if (session.stderr_to_terminal && terminal_is_open())
+    if (launch.stderr_to_terminal && terminal_is_open())
         terminal_hold_message(line);
     else
         std::fputs(line.c_str(), stderr);
