@@ -161,7 +161,9 @@ set(TARVEL_WINDOW_TEST_SOURCES
 
 # The page's host (Emscripten).
 set(TARVEL_WEB_SOURCES
+  ${TARVEL_ROOT}/src/platform/web/main.cpp
   ${TARVEL_ROOT}/src/platform/web/host.cpp
+  ${TARVEL_ROOT}/src/platform/web/exports.cpp
   ${TARVEL_ROOT}/src/platform/web/keys.cpp
   ${TARVEL_ROOT}/src/platform/web/files.cpp
   ${TARVEL_ROOT}/src/platform/web/kept_settings.cpp
