@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/cp437.h"
 #include "platform/drive/host_keys.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 

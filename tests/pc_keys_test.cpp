@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/sessions/session_script.h"
 #include "platform/pc_keys.h"
 #include "platform/sessions/session_recorder.h"
+#include "platform/sessions/session_script.h"
 
 namespace {
 

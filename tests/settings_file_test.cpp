@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "support/settings_fixture.h"
 #include "support/headless_fixture.h"
 #include "support/ordinary_user.h"
 #include "support/racing_games.h"
+#include "support/settings_fixture.h"
 #include "support/skip.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/pc/text_console.h"
+#include "platform/platform.h"
 #include "support/headless_fixture.h"
 
 using platform::text_console;

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/sessions/session_script.h"
 #include "platform/sessions/session_recorder.h"
+#include "platform/sessions/session_script.h"
 #include "support/headless_fixture.h"
 
 namespace {

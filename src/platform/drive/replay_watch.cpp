@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/loop/host_loop.h"
 #include "platform/files/memory_files.h"
+#include "platform/loop/host_loop.h"
 #include "platform/pc/pc.h"
 #include "platform/pc_keys.h"
 

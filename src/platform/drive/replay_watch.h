@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/drive/script_player.h"
 #include "platform/platform.h"
 #include "platform/sessions/replay_file.h"
-#include "platform/drive/script_player.h"
 #include "platform/sessions/session_script.h"
 #include "platform/settings/settings.h"
 

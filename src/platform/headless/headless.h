@@ -6,9 +6,9 @@
 #include <istream>
 #include <string>
 
-#include "platform/sessions/session_script.h"
 #include "platform/platform.h"
 #include "platform/sessions/replay_file.h"
+#include "platform/sessions/session_script.h"
 #include "platform/settings/settings.h"
 
 namespace headless {

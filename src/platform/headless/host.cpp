@@ -8,19 +8,19 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pc/cp437.h"
+#include "platform/drive/script_player.h"
+#include "platform/files/memory_files.h"
+#include "platform/files/printable.h"
 #include "platform/headless/headless.h"
 #include "platform/loop/host.h"
 #include "platform/loop/host_loop.h"
 #include "platform/loop/pace.h"
-#include "platform/files/memory_files.h"
-#include "platform/pc/pc.h"
-#include "platform/drive/script_player.h"
 #include "platform/loop/shown_frame.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc.h"
 #include "platform/pc/png_file.h"
-#include "platform/files/printable.h"
-#include "platform/sessions/replay_file.h"
 #include "platform/pc/text_console.h"
+#include "platform/sessions/replay_file.h"
 #include "shell/program.h"
 
 using platform::pc;

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/headless/headless.h"
 #include "platform/files/printable.h"
+#include "platform/headless/headless.h"
 #include "platform/settings/settings.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <deque>
 #include <limits>
 
-#include "platform/pc/pc_calls.h"
 #include "platform/loop/host.h"
 #include "platform/loop/pace.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/pc_calls.h"
 #include "platform/pc_keys.h"
 #include "platform/sessions/session_recorder.h"
 #include "platform/settings/setup_screen.h"

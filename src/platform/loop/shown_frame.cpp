@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/pc/cp437.h"
-#include "platform/settings/setup_screen.h"
 #include "platform/pc/vga_palette.h"
+#include "platform/settings/setup_screen.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/pc/pc_calls.h"
 #include "platform/pc/machine_time.h"
+#include "platform/pc/pc_calls.h"
 #include "platform/pc/text_console.h"
 #include "platform/pc/vga_palette.h"
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/files/printable.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc_keys.h"
-#include "platform/files/printable.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/text_console.h"
 #include "platform/platform.h"
 #include "platform/settings/settings.h"
-#include "platform/pc/text_console.h"
 
 namespace platform {
 

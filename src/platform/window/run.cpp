@@ -10,17 +10,17 @@
 #include <exception>
 #include <string>
 
+#include "platform/drive/replay_watch.h"
+#include "platform/files/printable.h"
 #include "platform/loop/host.h"
 #include "platform/pc/pc.h"
 #include "platform/platform.h"
-#include "platform/files/printable.h"
-#include "platform/drive/replay_watch.h"
 #include "platform/sessions/session_recorder.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepad.h"
+#include "platform/window/host.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/host_equipment.h"
-#include "platform/window/host.h"
 #include "platform/window/launch.h"
 #include "platform/window/signals.h"
 #include "platform/window/stats.h"

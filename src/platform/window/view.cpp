@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/loop/shown_frame.h"
 #include "platform/pc/pc.h"
 #include "platform/platform.h"
 #include "platform/settings/settings.h"
-#include "platform/loop/shown_frame.h"
 #include "platform/window/host_clock.h"
-#include "platform/window/picture.h"
 #include "platform/window/launch.h"
+#include "platform/window/picture.h"
 #include "platform/window/stats.h"
 
 namespace window {
