@@ -35,9 +35,9 @@ function(tarvel_room target view_paths sources below)
 endfunction()
 
 # The interface, the game's folders and the platform's rooms as prefix_interface,
-# prefix_game_<folder> and prefix_<room>; with_host_files takes in the sources on the host's own files. Sets
-# prefix_ROOM_TARGETS (all of them, bottom first) and prefix_HOST_VIEW (the paths a host sees
-# besides its own folder) in the caller.
+# prefix_game_<folder> and prefix_<room>; with_host_files takes in the sources on the host's
+# own files. Sets prefix_ROOM_TARGETS (all of them, bottom first) and prefix_HOST_VIEW (the
+# paths a host sees besides its own folder) in the caller.
 function(tarvel_rooms prefix with_host_files)
   file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/rooms)  # no view left from another cut of the rooms
   set(view ${TARVEL_INTERFACE_HEADERS})
