@@ -69,7 +69,7 @@ clean:
 # The project's style (.clang-format) on every source of ours; the generated font is left as made.
 format:
 	$(call install_missing,clang-format)
-	git ls-files '*.cpp' '*.h' | grep -v '^src/platform/pc_font.cpp$$' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | grep -v '^src/platform/pc/pc_font.cpp$$' | xargs clang-format -i
 
 # Further targets (benchmarks, fuzzing, the browser build), one file each.
 -include mk/*.mk

@@ -3,12 +3,9 @@ find_package(SDL2 REQUIRED)
 # On X the program sleeps on the server's connection (libX11 comes with SDL2's headers).
 find_package(X11 REQUIRED)
 
-add_executable(tarvel2
-  ${TARVEL_WINDOW_SOURCES}
-  ${TARVEL_WINDOW_PARTS}
-  $<TARGET_OBJECTS:tarvel_game>
-  $<TARGET_OBJECTS:tarvel_platform_common>)
-target_include_directories(tarvel2 PRIVATE src)
+add_executable(tarvel2 ${TARVEL_WINDOW_SOURCES} ${TARVEL_WINDOW_PARTS} ${TARVEL_ROOM_OBJECTS})
+tarvel_view(tarvel2 ${tarvel_HOST_VIEW} platform/window)
+target_include_directories(tarvel2 PRIVATE ${CMAKE_BINARY_DIR}/rooms/tarvel2)
 target_link_libraries(tarvel2 PRIVATE SDL2::SDL2 X11::X11 PNG::PNG)
 # The window tests work a virtual pad; the program a player gets has none.
 if(TARVEL_TESTS)
@@ -37,7 +34,7 @@ if(TARGET tarvel_tests)
   add_dependencies(tarvel_tests tarvel2-close-window)
   # Reads a capture of the text screen back into characters through the PC font.
   add_executable(tarvel2-read-text-screen tests/window/read_text_screen.cpp
-    src/platform/pc_font.cpp src/platform/cp437.cpp)
+    src/platform/pc/pc_font.cpp src/platform/pc/cp437.cpp)
   target_include_directories(tarvel2-read-text-screen PRIVATE src)
   add_dependencies(tarvel_tests tarvel2-read-text-screen)
   file(GLOB TARVEL_WINDOW_TESTS CONFIGURE_DEPENDS ${TARVEL_ROOT}/tests/window/*_test.sh)

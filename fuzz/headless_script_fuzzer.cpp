@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/printable.h"
-#include "platform/session_script.h"
+#include "platform/files/printable.h"
+#include "platform/sessions/session_script.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "display/video.h"
+#include "fuzz_support.h"
 #include "game/game_state.h"
+#include "game/high_score_screen.h"
 #include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
-#include "scores/high_score_screen.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 
 #include "fuzz_support.h"
 #include "platform/headless/headless.h"
-#include "platform/settings.h"
-#include "platform/settings_file.h"
+#include "platform/settings/settings.h"
+#include "platform/settings/settings_file.h"
 
 namespace {
 

@@ -55,8 +55,8 @@ fuzz-coverage:
 	for f in $(FUZZERS); do \
 	  case $$f in \
 	    pcx) src=src/display/pcx.cpp ;; image) src=src/display/image.cpp ;; \
-	    high_scores) src=src/scores/high_score_file.cpp ;; headless_script) src=src/platform/session_script.cpp ;; \
-	    settings) src="src/platform/settings.cpp src/platform/settings_file.cpp" ;; \
+	    high_scores) src=src/scores/high_score_file.cpp ;; headless_script) src=src/platform/sessions/session_script.cpp ;; \
+	    settings) src="src/platform/settings/settings.cpp src/platform/settings/settings_file.cpp" ;; \
 	  esac; \
 	  paths=; for s in $$src; do paths="$$paths $(abspath .)/$$s"; done; \
 	  corpora=$(abspath fuzz/corpus)/$$f; \

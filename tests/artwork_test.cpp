@@ -15,8 +15,8 @@
 #include "display/pcx.h"
 #include "display/video.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/png_file.h"
 #include "platform/platform.h"
-#include "platform/png_file.h"
 #include "support/headless_fixture.h"
 #include "support/skip.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "display/video.h"
+#include "game/high_score_screen.h"
+#include "game/menu_picture.h"
 #include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
-#include "scores/high_score_screen.h"
-#include "shell/menu.h"
 #include "support/headless_fixture.h"
 #include "support/scores_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "display/video.h"
 #include "platform/platform.h"
-#include "shell/english_texts.h"
+#include "texts/english_texts.h"
 
 FILE* pcx_file = nullptr;
 

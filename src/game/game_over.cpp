@@ -3,9 +3,9 @@
 #include "display/image.h"
 #include "display/textures.h"
 #include "game/game_state.h"
+#include "game/high_score_screen.h"
 #include "input/chance.h"
 #include "input/waits.h"
-#include "scores/high_score_screen.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "game/game_over.h"
 #include "game/game_state.h"
 #include "game/match_resolution.h"
+#include "game/menu_picture.h"
 #include "input/chance.h"
 #include "input/keyboard.h"
-#include "platform/platform.h"
 #include "platform/pc_keys.h"
-#include "shell/menu.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The PC's keys that the game, the backends, the replay scripts and the tests name: the
+// The PC's keys that the game, the hosts, the replay scripts and the tests name: the
 // character byte the PC gave for each (0 for a key without one) and its scan code.
 #pragma once
 

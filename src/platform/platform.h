@@ -1,7 +1,7 @@
 // The one interface between the game and the machine under it. Everything the game
 // asks of the PC (the VGA surface and palette, the text console, the keyboard buffer,
 // the mouse driver, the clocks, the equipment word, standard output and the way out)
-// comes through these calls. The PC model (pc.h) implements them for every backend.
+// comes through these calls. The PC model (pc.h) implements them for every host.
 #pragma once
 
 #include <cstddef>
@@ -133,7 +133,7 @@ void game_begins();
 void game_ends(uint32_t score, int level, const char* name, size_t size);
 
 // --- The way out ------------------------------------------------------------------------------
-// Ends the program with this status. The backend's entry catches it, so a test process can
+// Ends the program with this status. The host's entry catches it, so a test process can
 // run the whole program many times.
 struct ProgramExit {
     int status;

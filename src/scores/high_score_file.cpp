@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/english_texts.h"
+#include "texts/english_texts.h"
 
 HighScoreTable high_scores;
 

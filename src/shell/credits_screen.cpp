@@ -1,7 +1,7 @@
 #include "platform/platform.h"
-#include "shell/credits.h"
 #include "shell/program.h"
-#include "shell/english_texts.h"
+#include "texts/credits.h"
+#include "texts/english_texts.h"
 
 void credits_screen() {
     using namespace platform;

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-#include "display/pcx.h"
-#include "display/video.h"
 #include "game/game_state.h"
+#include "game/high_score_screen.h"
+#include "game/menu_picture.h"
 #include "game/play_loop.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc_keys.h"
 #include "platform/platform.h"
-#include "scores/high_score_screen.h"
 
 namespace {
 
@@ -43,16 +42,6 @@ bool chosen(const MenuChoice& choice, const Pointer& pointer) {
 }
 
 }  // namespace
-
-void draw_menu() {
-    mouse_reset();
-    clear_screen(0);
-    pcx_open("data/menu.pcx", 1);
-    pcx_load_palette();
-    pcx_draw(0, 0);
-    mouse_show();
-    pcx_close();
-}
 
 void options_menu() {}
 

@@ -1,6 +1,5 @@
 // The main menu: four actions by key or by a left click in their bands.
 #pragma once
 
-void draw_menu();
 void menu_loop();
 void options_menu();

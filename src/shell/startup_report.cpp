@@ -5,10 +5,10 @@
 #include "input/waits.h"
 #include "platform/platform.h"
 #include "scores/high_score_file.h"
-#include "shell/credits.h"
 #include "shell/hardware.h"
 #include "shell/program.h"
-#include "shell/english_texts.h"
+#include "texts/credits.h"
+#include "texts/english_texts.h"
 
 void startup_report() {
     platform::console_clear();

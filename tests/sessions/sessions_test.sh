@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Recorded sessions replayed through tarvel2-headless: every dump, the standard output, the
 # exit status and highscor.dat must come out byte for byte as they were recorded, so that a
-# change under the game (the machine, the backends) cannot change what a player sees. With
+# change under the game (the machine, the hosts) cannot change what a player sees. With
 # --english the same scripts are played with `set language=en` and checked against
 # english.sha256: the English texts, and the pictures of data/en/ where there are English ones.
 # usage: sessions_test.sh HEADLESS_BINARY SOURCE_DIR [--english] [--record]

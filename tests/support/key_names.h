@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/session_script.h"
+#include "platform/sessions/session_script.h"
 
 inline std::string key_names(const std::vector<platform::Key>& keys) {
     std::string text;

@@ -11,13 +11,13 @@
 #include "display/video.h"
 #include "game/game_over.h"
 #include "game/game_state.h"
+#include "game/high_score_screen.h"
+#include "game/menu_picture.h"
 #include "game/play_loop.h"
 #include "input/chance.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
 #include "scores/high_score_file.h"
-#include "scores/high_score_screen.h"
-#include "shell/menu.h"
 #include "support/headless_fixture.h"
 
 namespace test_support {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/pc_font.h"
-#include "platform/text_screen.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc_font.h"
+#include "platform/pc/text_screen.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "fruit_art.h"
 #include "pictures.h"
-#include "platform/png_file.h"
-#include "platform/vga_palette.h"
+#include "platform/pc/png_file.h"
+#include "platform/pc/vga_palette.h"
 
 namespace art {
 

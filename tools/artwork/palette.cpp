@@ -1,6 +1,6 @@
 #include "palette.h"
 
-#include "platform/png_file.h"
+#include "platform/pc/png_file.h"
 
 namespace art {
 

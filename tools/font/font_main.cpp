@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "psf_font.h"
 
 namespace {
@@ -56,7 +56,7 @@ std::string font_source(const std::string& notice, const std::vector<std::string
         "// Do not edit: tarvel2-font made it from\n";
     for (const std::string& name : font_names) out += "//   " + name + "\n";
     out += "//\n" + as_comment(notice) + "\n";
-    out += "#include \"platform/pc_font.h\"\n\nnamespace platform {\n\nconst uint8_t pc_font[256][16] = {\n";
+    out += "#include \"platform/pc/pc_font.h\"\n\nnamespace platform {\n\nconst uint8_t pc_font[256][16] = {\n";
     char text[16];
     for (int byte = 0; byte < 256; ++byte) {
         out += "    {";

@@ -6,10 +6,10 @@
 #include <istream>
 #include <string>
 
-#include "platform/session_script.h"
 #include "platform/platform.h"
-#include "platform/replay_file.h"
-#include "platform/settings.h"
+#include "platform/sessions/replay_file.h"
+#include "platform/sessions/session_script.h"
+#include "platform/settings/settings.h"
 
 namespace headless {
 

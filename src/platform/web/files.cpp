@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/language_files.h"
-#include "platform/memory_files.h"
+#include "platform/files/language_files.h"
+#include "platform/files/memory_files.h"
 #include "platform/platform.h"
 
 extern "C" {

@@ -2,7 +2,7 @@
 // settings file (settings.ini), the same text as the window's.
 #pragma once
 
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 
 namespace web {
 

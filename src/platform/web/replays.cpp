@@ -3,8 +3,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/replay_shelf.h"
-#include "platform/session_recorder.h"
+#include "platform/sessions/replay_shelf.h"
+#include "platform/sessions/session_recorder.h"
 #include "platform/web/files.h"
 #include "scores/high_score_file.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/setup_screen.h"
+#include "platform/settings/setup_screen.h"
 
 extern "C" {
 // The page asks the player whether to leave the game in progress for a replay; the answer comes

@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "platform/host_loop.h"
-#include "platform/host_keys.h"
-#include "platform/pointer_position.h"
-#include "platform/replay_watch.h"
+#include "platform/drive/host_keys.h"
+#include "platform/drive/pointer_position.h"
+#include "platform/drive/replay_watch.h"
+#include "platform/loop/host_loop.h"
 #include "platform/window/gamepad.h"
+#include "platform/window/host.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/key_translation.h"
-#include "platform/window/machine.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/view.h"
 #include "platform/window/window_settings.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pad_keys.h"
+#include "platform/drive/pad_keys.h"
 #include "platform/platform.h"
 
 namespace window {

@@ -1,6 +1,6 @@
 #include "platform/window/key_translation.h"
 
-#include "platform/host_keys.h"
+#include "platform/drive/host_keys.h"
 
 namespace window {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 
 namespace window {
 

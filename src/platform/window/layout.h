@@ -3,8 +3,8 @@
 // between black bars.
 #pragma once
 
+#include "platform/pc/text_screen.h"
 #include "platform/platform.h"
-#include "platform/text_screen.h"
 
 namespace window {
 

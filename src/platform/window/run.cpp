@@ -10,18 +10,18 @@
 #include <exception>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/pc.h"
+#include "platform/drive/replay_watch.h"
+#include "platform/files/printable.h"
+#include "platform/loop/host.h"
+#include "platform/pc/pc.h"
 #include "platform/platform.h"
-#include "platform/printable.h"
-#include "platform/replay_watch.h"
-#include "platform/session_recorder.h"
+#include "platform/sessions/session_recorder.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepad.h"
+#include "platform/window/host.h"
 #include "platform/window/host_clock.h"
 #include "platform/window/host_equipment.h"
-#include "platform/window/machine.h"
-#include "platform/window/session.h"
+#include "platform/window/launch.h"
 #include "platform/window/signals.h"
 #include "platform/window/stats.h"
 #include "platform/window/terminal_mirror.h"
@@ -34,7 +34,7 @@
 
 namespace window {
 
-Session session;
+Launch launch;
 
 namespace {
 
@@ -112,12 +112,12 @@ bool read_watched_replay(const std::string& path) {
 }  // namespace
 
 int run(const Options& options) {
-    session.options = options;
+    launch.options = options;
     bool watching = !options.play_path.empty();
     if (watching && !read_watched_replay(options.play_path)) return 2;
     window_settings_start(options);
-    session.stats = std::getenv("TARVEL2_STATS") != nullptr;
-    if (session.stats) stats_start(process_start_us());
+    launch.stats = std::getenv("TARVEL2_STATS") != nullptr;
+    if (launch.stats) stats_start(process_start_us());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The picture is painted by the program; no renderer, no OpenGL and none of its threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -138,8 +138,8 @@ int run(const Options& options) {
 
     bool terminal = terminal_open();
     signals_take(terminal);
-    session.stdout_to_console = terminal && terminal_is(STDOUT_FILENO);
-    session.stderr_to_terminal = terminal && terminal_is(STDERR_FILENO);
+    launch.stdout_to_console = terminal && terminal_is(STDOUT_FILENO);
+    launch.stderr_to_terminal = terminal && terminal_is(STDERR_FILENO);
     StartingTextMode text_mode = !terminal                                     ? StartingTextMode::none
                                  : terminal_colours() == TerminalColours::mono ? StartingTextMode::mono_80x25
                                                                                : StartingTextMode::colour_80x25;
@@ -197,7 +197,7 @@ int run(const Options& options) {
     window_settings_end();
     bool recorded = close_everything();
     if (!failure.empty()) platform::report_problem(failure.c_str());
-    if (session.stats) std::fputs(stats_report(monotonic_us(), view_frame_us()).c_str(), stderr);
+    if (launch.stats) std::fputs(stats_report(monotonic_us(), view_frame_us()).c_str(), stderr);
     // A session that was to be recorded and was not did not do all its work; a status of its
     // own (a signal's, a failure's) says more and stays.
     return status == 0 && !recorded ? 1 : status;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/pc.h"
-#include "platform/png_file.h"
-#include "platform/text_screen.h"
+#include "platform/pc/pc.h"
+#include "platform/pc/png_file.h"
+#include "platform/pc/text_screen.h"
 #include "platform/window/view.h"
 
 namespace window {

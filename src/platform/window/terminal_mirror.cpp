@@ -7,15 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/text_console.h"
-#include "platform/vga_palette.h"
+#include "platform/files/file_writing.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/text_console.h"
+#include "platform/pc/vga_palette.h"
 
 namespace window {
 
@@ -48,18 +48,6 @@ Terminal terminal;
 
 // The PC's colour numbers in ANSI's order (blue and red, cyan and brown swap places).
 constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void write_all(const std::string& text) {
-    const char* bytes = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = write(terminal.fd, bytes, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // a terminal that went away takes nothing more
-        bytes += written;
-        left -= static_cast<size_t>(written);
-    }
-}
 
 void append_number(std::string& out, int number) { out += std::to_string(number); }
 
@@ -242,7 +230,8 @@ void terminal_mirror_console() {
         }
     prepare_restore_sequence();
     if (out.empty()) return;
-    write_all(out);
+    // A terminal that went away takes nothing more.
+    platform::write_whole(terminal.fd, out.data(), out.size());
 }
 
 void terminal_hold_message(const std::string& text) { terminal.held_messages.push_back(text); }
@@ -253,7 +242,8 @@ void terminal_restore() {
     std::string out(terminal.restore_sequence, terminal.restore_length);
     // The shell's prompt comes on a line of its own.
     if (platform::text_console.column > 0) out += "\r\n";
-    write_all(out);
+    // A terminal that went away takes nothing more.
+    platform::write_whole(terminal.fd, out.data(), out.size());
     tcsetattr(terminal.fd, TCSAFLUSH, &terminal.saved);
     close(terminal.fd);
     terminal.fd = -1;

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pc.h"
+#include "platform/loop/shown_frame.h"
+#include "platform/pc/pc.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
-#include "platform/shown_frame.h"
+#include "platform/settings/settings.h"
 #include "platform/window/host_clock.h"
+#include "platform/window/launch.h"
 #include "platform/window/picture.h"
-#include "platform/window/session.h"
 #include "platform/window/stats.h"
 
 namespace window {
@@ -191,7 +191,7 @@ bool paint(SDL_Surface* canvas, const ModeView& mode, bool everything, uint64_t 
     uint32_t* origin =
         static_cast<uint32_t*>(canvas->pixels) + static_cast<ptrdiff_t>(mode.picture.y) * pitch + mode.picture.x;
     painted = paint_picture(mode.scaler, frame.pixels, view.colours, region, origin, pitch);
-    if (session.stats && !frame.text) stats_presented(monotonic_us(), frame.pixels, frame.picture_changed);
+    if (launch.stats && !frame.text) stats_presented(monotonic_us(), frame.pixels, frame.picture_changed);
     return true;
 }
 
@@ -212,7 +212,7 @@ bool view_open() {
     int asked = platform::setting(platform::settings, platform::SettingName::scale);
     int scale = first_window_scale(usable, square_pixels(), asked);
     if (asked > 0 && scale < asked) {
-        std::string what = sets(session.options, platform::SettingName::scale) ? "--scale " : "the setting scale = ";
+        std::string what = sets(launch.options, platform::SettingName::scale) ? "--scale " : "the setting scale = ";
         platform::report_problem((what + std::to_string(asked) + " does not fit the screen: the window opens at " +
                                   std::to_string(scale) + " times")
                                      .c_str());
@@ -364,7 +364,7 @@ bool view_present_if_changed() {
     SDL_UpdateWindowSurfaceRects(view.window, &rect, 1);
     view.repaint_all = false;
     view.last_present_us = now;
-    if (session.stats) stats_window_shown(now);
+    if (launch.stats) stats_window_shown(now);
     return picture_changed;
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/settings_file.h"
+#include "platform/settings/settings_file.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/layout.h"
 #include "platform/window/view.h"

@@ -4,7 +4,7 @@
 // full screen or at another size.
 #pragma once
 
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 #include "platform/window/options.h"
 
 namespace window {
