@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/loop/host.h"
 #include "platform/loop/host_loop.h"
+#include "platform/loop/pace.h"
+#include "platform/pc/pc.h"
+#include "platform/pc/pc_calls.h"
 #include "platform/pc_keys.h"
 #include "support/headless_fixture.h"
 
@@ -213,6 +217,98 @@ TEST(ReplayWatchTest, AReplayIsReadFromItsStartEachTimeItIsWatched) {
             platform::watch_stop();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using platform::pc;
+
+// The keys in the PC's buffer, first to last, by their characters.
+std::string buffered_characters() {
+    std::string characters;
+    for (int i = 0; i < pc.key_count; ++i)
+        characters += static_cast<char>(pc.keys[(pc.first_key + i) % platform::keyboard_buffer_size].character);
+    return characters;
+}
+
+// How far the host's clock moves while the loop waits for machine time to reach end_us.
+double host_time_to(uint64_t end_us) {
+    uint64_t from = host::clock_us();
+    pc_calls::wait_until(end_us);
+    return static_cast<double>(host::clock_us() - from);
+}
+
+// Machine time keeps within a lead of the clock, and a lag past what is forgiven is not caught up.
+constexpr double within_the_pace = platform::pace_still_lead_us;
+
+class ReplayWatchLoopTest : public test_support::HeadlessTest {
+protected:
+    void TearDown() override {
+        platform::watch_stop();
+        platform::drop_arrivals();
+        HeadlessTest::TearDown();
+    }
+};
+
+// The watcher drives the loop of a host that knows nothing of watching (the headless runner's):
+// machine time runs at once up to the last game, then on the host's clock times the speed; the
+// player's keys are the watcher's and the mouse and pads reach nothing, only the replay's keys
+// reach the game; the end is found once the program waits past the replay, and Home and Esc
+// are the ways out.
+TEST_F(ReplayWatchLoopTest, TheWatcherDrivesTheLoopOfAHostThatKnowsNothingOfIt) {
+    std::string why;
+    ASSERT_TRUE(platform::watch_give_text(
+        "tarvel2-replay 1\nscores none\nwait 5\nkey x\nwait 5\nbegin\nwait 3000\nkey y\n", why))
+        << why;
+    platform::watch_start(platform::default_settings(), host::clock_us());
+    EXPECT_EQ(platform::loop_driven_words(), "x1");
+
+    platform::arrive_key({'z', 44});
+    platform::arrive_mouse({100, 50, 1});
+    EXPECT_FALSE(platform::arrive_pad_key(pc_keys::enter));
+    uint64_t before = host::clock_us();
+    pc_calls::wait_for_key();
+    EXPECT_EQ(buffered_characters(), "x");
+    EXPECT_EQ(host::clock_us(), before) << "the run at once sleeps none";
+    EXPECT_EQ(pc.mouse.buttons, 0);
+
+    // From the last game's beginning, a second of machine time is a second of the host's; at
+    // twice the speed, two are one.
+    pc_calls::wait_until(10000);
+    EXPECT_NEAR(host_time_to(1010000), 1e6, within_the_pace);
+    platform::arrive_key({'+', 13});
+    EXPECT_EQ(platform::loop_driven_words(), "x2");
+    EXPECT_NEAR(host_time_to(3010000), 1e6, within_the_pace);
+    EXPECT_EQ(buffered_characters(), "xy");
+
+    pc.key_count = 0;
+    EXPECT_THROW(pc_calls::wait_for_key(), headless::Stop);
+    EXPECT_EQ(platform::loop_driven_words(), "(fin)");
+
+    struct Case {
+        platform::Key key;
+        bool restart;
+    };
+    for (const Case& c : {Case{pc_keys::home, true}, Case{pc_keys::esc, false}}) {
+        SCOPED_TRACE(platform::script_key_name(c.key));
+        EXPECT_FALSE(platform::loop_ending());
+        platform::arrive_key(c.key);
+        EXPECT_TRUE(platform::loop_ending());
+        if (c.restart)
+            EXPECT_THROW(platform::loop_check_way_out(), platform::WatchRestart);
+        else
+            EXPECT_THROW(platform::loop_check_way_out(), platform::WatchLeave);
+        EXPECT_FALSE(platform::loop_ending());
+    }
+    EXPECT_FALSE(platform::arrivals_waiting());
+
+    // Once watching is over, the player's keys are the game's again.
+    platform::watch_stop();
+    EXPECT_EQ(platform::loop_driven_words(), "");
+    platform::arrive_key({'z', 44});
+    EXPECT_TRUE(platform::arrivals_waiting());
 }
 
 }  // namespace

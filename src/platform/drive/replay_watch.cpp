@@ -32,6 +32,41 @@ void anchor(WatchClock& clock, uint64_t host_us, uint64_t machine_us) {
     clock.anchor_host_us = host_us;
 }
 
+// The watcher as the loop's driver: the replay's events given as the loop wants them, the end
+// once they are all given and the program waits, and the player's keys the watcher's.
+uint64_t driven_clock_us(uint64_t host_us) { return watch_clock_us(watch.clock, host_us, pc.now_us); }
+
+uint64_t driven_sleep_us(uint64_t length_us) { return watch_host_sleep_us(watch.clock, length_us, pc.now_us); }
+
+bool driven_unseen() { return watch_fast(watch.clock, pc.now_us); }
+
+void driven_arrivals_wanted() { script_player_give(watch.player); }
+
+void driven_waiting(uint64_t host_us) {
+    script_player_give(watch.player);
+    if (!arrivals_waiting() && !script_player_goes_on(watch.player)) watch_finish(watch.clock, host_us, pc.now_us);
+}
+
+void driven_key(Key key, uint64_t host_us) {
+    WatchAction action = watch_key(watch.clock, watch_key_for(key), host_us, pc.now_us);
+    if (action != WatchAction::none) watch.action = action;
+}
+
+bool driven_ending() { return watch.action != WatchAction::none; }
+
+void driven_way_out() {
+    WatchAction action = watch.action;
+    watch.action = WatchAction::none;
+    if (action == WatchAction::restart) throw WatchRestart{};
+    if (action == WatchAction::leave) throw WatchLeave{};
+}
+
+std::string driven_words() { return watch_words(watch.clock); }
+
+constexpr LoopDriver watcher = {driven_clock_us,        driven_sleep_us, driven_unseen,
+                                driven_arrivals_wanted, driven_waiting,  driven_key,
+                                driven_ending,          driven_way_out,  driven_words};
+
 }  // namespace
 
 void watch_clock_start(WatchClock& clock, uint64_t fast_until_us, uint64_t host_us) {
@@ -135,7 +170,7 @@ bool watch_give_text(std::string text, std::string& why) {
 
 void watch_start(const Settings& given, uint64_t host_us) {
     const ScriptHeader& header = watch.replay.header;
-    watch.on = true;
+    watch.action = WatchAction::none;
     settings = given;
     pc_start(header.machine_given ? header.equipment : default_equipment, header.machine_given ? header.hundredths : 0);
     // A replay that brings no score file finds none: the player's is never read nor written.
@@ -153,21 +188,16 @@ void watch_start(const Settings& given, uint64_t host_us) {
     watch.reader.emplace(*input, true);
     script_player_start(watch.player, {}, &*watch.reader, UINT64_MAX);
     watch_clock_start(watch.clock, watch.replay.last_game_begins_us, host_us);
+    loop_drive(&watcher);
     script_player_give(watch.player);
 }
 
 void watch_stop() {
-    watch.on = false;
+    loop_drive(nullptr);
+    watch.action = WatchAction::none;
     watch.player = {};
     watch.reader.reset();
     memory_files_forget();
-}
-
-void watch_arrivals_wanted() { script_player_give(watch.player); }
-
-void watch_waiting(uint64_t host_us) {
-    script_player_give(watch.player);
-    if (!arrivals_waiting() && !script_player_goes_on(watch.player)) watch_finish(watch.clock, host_us, pc.now_us);
 }
 
 }  // namespace platform

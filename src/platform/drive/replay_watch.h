@@ -2,7 +2,9 @@
 // file kept in memory), its events played through the script player, and a watch clock that the
 // host gives the loop as its own. Machine time runs unseen and at once up to where the replay's
 // last game begins, then in real time times the watcher's speed, paused or not. The watcher's
-// keys are the host's: the player's input never reaches the game, only the replay's.
+// keys are the host's: the player's input never reaches the game, only the replay's. While it
+// is watched, the watcher drives the loop (LoopDriver, host_loop.h), so the host knows nothing
+// of it but the words that say what plays, and its own start and end of a watch.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +63,14 @@ void watch_finish(WatchClock& clock, uint64_t host_us, uint64_t machine_us);
 // How the host names the watching: "x4", "x1/4", "(pause)", "(fin)".
 std::string watch_words(const WatchClock& clock);
 
-// The watching under way, which the host's hooks consult. The replay is read again from its
-// start each time it is watched: from its file (the window's), or from its text (the page's).
+// Thrown from the poll or the wait the program is in when the watcher asks for the replay
+// again from its start (Home), and when the watcher leaves it (Esc).
+struct WatchRestart {};
+struct WatchLeave {};
+
+// The watching under way. The replay is read again from its start each time it is watched:
+// from its file (the window's), or from its text (the page's).
 struct Watch {
-    bool on = false;
     Replay replay;
     ReplayFile file;
     std::string text;  // when no file is open
@@ -72,6 +78,7 @@ struct Watch {
     std::optional<ScriptReader> reader;
     ScriptPlayer player;
     WatchClock clock;
+    WatchAction action = WatchAction::none;  // asked for by the watcher's key, not done yet
 };
 
 extern Watch watch;
@@ -83,13 +90,10 @@ bool watch_give_text(std::string text, std::string& why);
 
 // Starts the replay from its start on a fresh PC: its machine (or the host's default one), its
 // score file in memory (none when it brings none), the given settings under its own set lines,
-// and its events on their way. The program's state is the caller's to reset.
+// its events on their way, and the watcher driving the loop from host_us on the host's clock.
+// The program's state is the caller's to reset.
 void watch_start(const Settings& settings, uint64_t host_us);
-// Watching is over: the host's files are the host's again.
+// Watching is over: the host drives the loop, and its files are the host's again.
 void watch_stop();
-// The hosts' hooks while watching: the replay's next events on their way, and the end once
-// they are all given and the program waits.
-void watch_arrivals_wanted();
-void watch_waiting(uint64_t host_us);
 
 }  // namespace platform

@@ -37,8 +37,40 @@ struct Loop {
 };
 
 Loop loop;
+const LoopDriver* driver = nullptr;
 
-uint64_t wall_us() { return loop.frozen ? loop.frozen_wall_us : pace_wall(loop.pace, host::clock_us(), pc.now_us); }
+// The loop's clock: the host's, or the driver's made of it.
+uint64_t clock_us() { return driver ? driver->clock_us(host::clock_us()) : host::clock_us(); }
+
+// Shows what the PC shows now, unless the driver runs it unseen; true when the picture changed.
+bool show() { return !(driver && driver->unseen()) && host::show(); }
+
+// The host sleeps a sleep on the loop's clock. The driver's clock may run at another speed, so
+// the length the host would cut it to is cut first, on the loop's clock; a sleep of none still
+// lets the host look at its events as often as it would without sleeping.
+void host_sleep(uint64_t length_us, bool still) {
+    if (driver) {
+        length_us = driver->host_sleep_us(std::min(length_us, still ? pace_still_lead_us : pace_lead_us));
+        if (length_us == 0) {
+            if (host::time_to_look()) host::look();
+            return;
+        }
+    }
+    host::sleep(length_us, still);
+}
+
+// The driver gives what arrives first; the host hears of it when nothing has come.
+void arrivals_wanted() {
+    if (driver) driver->arrivals_wanted();
+    if (loop.arrivals.empty()) host::arrivals_wanted();
+}
+
+void waiting_for_key() {
+    if (driver) driver->waiting_for_key(host::clock_us());
+    if (loop.arrivals.empty()) host::waiting_for_key();
+}
+
+uint64_t wall_us() { return loop.frozen ? loop.frozen_wall_us : pace_wall(loop.pace, clock_us(), pc.now_us); }
 
 bool still(uint64_t wall) { return pace_still(loop.pace, pc.now_us, wall, !loop.arrivals.empty()); }
 
@@ -57,50 +89,50 @@ void arrive(ArrivalKind kind, Key key, MouseState mouse, int request) {
         time = pc_mouse_change_time(time, mouse, loop.last_mouse);
         loop.last_mouse = {time, mouse};
     }
-    loop.arrivals.push_back({time, kind, key, mouse, request, SettingName::escape, 0, 0, 0, host::clock_us()});
+    loop.arrivals.push_back({time, kind, key, mouse, request, SettingName::escape, 0, 0, 0, clock_us()});
 }
 
 // Machine time stands still while one of these lives: the host's clock goes on, but the wall
 // clock in machine terms is held where it was (what is shown meanwhile forgives nothing), and
 // is there again once the freeze ends, so that the game goes on exactly where it stood.
 struct Freeze {
-    uint64_t since_us = host::clock_us();
+    uint64_t since_us = clock_us();
     Freeze() {
         loop.frozen_wall_us = wall_us();
         loop.frozen = true;
     }
     ~Freeze() {
         loop.frozen = false;
-        loop.pace.origin_us = host::clock_us() - loop.frozen_wall_us;
+        loop.pace.origin_us = clock_us() - loop.frozen_wall_us;
         loop.last_key_us = std::min(loop.last_key_us, next_whole_ms(pc.now_us));
     }
     Freeze(const Freeze&) = delete;
     Freeze& operator=(const Freeze&) = delete;
-    uint64_t stay_us() const { return host::clock_us() - since_us; }
+    uint64_t stay_us() const { return clock_us() - since_us; }
 };
 
 void apply_setting(const Arrival& arrival) {
     set_setting(settings, arrival.setting, arrival.setting_value);
     recorder_setting(arrival.time_us, arrival.setting, arrival.setting_value);
-    host::setting_changed(arrival.setting, false);
+    if (!driver) host::setting_changed(arrival.setting, false);
     host::delivered(arrival);
 }
 
 void show_what_changed() {
-    if (host::show()) pace_picture_changed(loop.pace, pc.now_us, wall_us());
+    if (show()) pace_picture_changed(loop.pace, pc.now_us, wall_us());
 }
 
 // Machine time waits for the host's clock: what it shows is due now.
 void sleep(uint64_t length_us) {
     show_what_changed();
-    host::sleep(length_us, loop.pace.still);
+    host_sleep(length_us, loop.pace.still);
 }
 
 // Machine time has run ahead of the host's clock: what it shows is due once the lead has been
 // slept away, so that the picture of a machine time comes at that time on the clock and the
 // fall steps come evenly.
 void sleep_lead_away(uint64_t length_us) {
-    host::sleep(length_us, loop.pace.still);
+    host_sleep(length_us, loop.pace.still);
     show_what_changed();
 }
 
@@ -123,12 +155,12 @@ void take_in_setup(const Arrival& arrival, uint64_t opened_us) {
         case ArrivalKind::check: host::delivered(arrival); break;
     }
     if (outcome.action == SetupAction::changed) {
-        host::setting_changed(outcome.name, true);
+        if (!driver) host::setting_changed(outcome.name, true);
         if (setting_changes_game(outcome.name))
             recorder_setting(opened_us, outcome.name, setting(settings, outcome.name));
     }
     if (outcome.action == SetupAction::closed) setup_close();
-    if (outcome.action == SetupAction::watch) host::watch_replay(outcome.replay);
+    if (outcome.action == SetupAction::watch && !driver) host::watch_replay(outcome.replay);
 }
 
 // The setup screen shows over the game, frozen, until the player closes it. Machine time
@@ -168,12 +200,12 @@ void run_setup_screen(uint64_t opened_us) {
             take_in_setup(arrival, opened_us);
             continue;
         }
-        host::show();
-        if (loop.arrivals.empty()) host::arrivals_wanted();
-        if (loop.arrivals.empty()) host::waiting_for_key();
+        show();
+        if (loop.arrivals.empty()) arrivals_wanted();
+        if (loop.arrivals.empty()) waiting_for_key();
         if (due()) continue;
-        host::sleep(loop.arrivals.empty() ? until_input : until_due(), true);
-        host::check_way_out();
+        host_sleep(loop.arrivals.empty() ? until_input : until_due(), true);
+        loop_check_way_out();
     }
     uint64_t stay = reached_us - opened_us;
     loop.stays_us += stay;
@@ -203,7 +235,7 @@ void deliver_arrivals() {
             case ArrivalKind::setting: apply_setting(arrival); break;
             case ArrivalKind::check: host::delivered(arrival); break;
         }
-        if (loop.arrivals.empty()) host::arrivals_wanted();
+        if (loop.arrivals.empty()) arrivals_wanted();
     }
 }
 
@@ -214,9 +246,9 @@ void freeze_while_away() {
     if (!frozen()) return;
     Freeze freeze;
     show_what_changed();
-    while (frozen() && !host::ending()) {
-        host::sleep(until_input, true);
-        host::check_way_out();
+    while (frozen() && !loop_ending()) {
+        host_sleep(until_input, true);
+        loop_check_way_out();
     }
 }
 
@@ -240,7 +272,7 @@ void keep_pace() {
         do {
             sleep_lead_away(pc.now_us - wall);
             wall = wall_us();
-        } while (loop.arrivals.empty() && !host::ending() && pc.now_us > wall + resume_lead(wall));
+        } while (loop.arrivals.empty() && !loop_ending() && pc.now_us > wall + resume_lead(wall));
     } else if (host::time_to_look()) {
         show_what_changed();
         host::look();
@@ -251,20 +283,42 @@ void keep_pace() {
 
 void loop_start(bool f10_opens_setup) {
     loop = {};
+    driver = nullptr;
     loop.f10_opens_setup = f10_opens_setup;
     pace_start(loop.pace, host::clock_us());
 }
 
+void loop_drive(const LoopDriver* given) { driver = given; }
+
+std::string loop_driven_words() { return driver ? driver->words() : std::string(); }
+
+bool loop_ending() { return host::ending() || (driver && driver->ending()); }
+
+void loop_check_way_out() {
+    host::check_way_out();
+    if (driver) driver->check_way_out();
+}
+
 void arrive_key(Key key) {
-    if (loop.f10_opens_setup && key.character == pc_keys::f10.character && key.scan == pc_keys::f10.scan)
+    if (driver)
+        driver->key(key, host::clock_us());
+    else if (loop.f10_opens_setup && key.character == pc_keys::f10.character && key.scan == pc_keys::f10.scan)
         arrive_setup();
     else
         arrive(ArrivalKind::key, key, {}, 0);
 }
 
+bool arrive_pad_key(Key key) {
+    if (driver) return false;
+    arrive_key(key);
+    return true;
+}
+
 void arrive_setup() { arrive(ArrivalKind::setup, {0, 0}, {}, 0); }
 
-void arrive_mouse(MouseState mouse) { arrive(ArrivalKind::mouse, {0, 0}, mouse, 0); }
+void arrive_mouse(MouseState mouse) {
+    if (!driver) arrive(ArrivalKind::mouse, {0, 0}, mouse, 0);
+}
 
 void arrive_request(int request) { arrive(ArrivalKind::request, {0, 0}, {}, request); }
 
@@ -287,7 +341,7 @@ void game_ends(uint32_t score, int level, const char* name, size_t size) {
     recorder_game_ends(next_whole_ms(pc.now_us), score, level);
     std::string entered(name, size);
     entered.erase(std::min(entered.find('\0'), entered.find_last_not_of(' ') + 1));
-    host::game_ended(score, level, entered);
+    if (!driver) host::game_ended(score, level, entered);
 }
 
 void drop_arrivals() {
@@ -306,7 +360,7 @@ using platform::pc;
 void polled() {
     if (pc.now_us >= loop.next_clock_look_us) platform::keep_pace();
     if (!loop.arrivals.empty()) platform::deliver_arrivals();
-    host::check_way_out();
+    platform::loop_check_way_out();
 }
 
 // Waiting on an empty buffer: machine time goes on with the host's clock until a key comes,
@@ -314,7 +368,7 @@ void polled() {
 void wait_for_key() {
     while (pc.key_count == 0) {
         platform::freeze_while_away();
-        if (loop.arrivals.empty()) host::waiting_for_key();
+        if (loop.arrivals.empty()) platform::waiting_for_key();
         if (!loop.arrivals.empty()) {
             pc.now_us = std::max(pc.now_us, loop.arrivals.front().time_us);
             platform::deliver_arrivals();
@@ -324,7 +378,7 @@ void wait_for_key() {
         platform::still(wall);
         pc.now_us = std::max(pc.now_us, wall);
         platform::sleep(platform::until_input);
-        host::check_way_out();
+        platform::loop_check_way_out();
     }
 }
 
@@ -340,9 +394,9 @@ void wait_until(uint64_t end_us) {
         platform::deliver_arrivals();
         if (pc.now_us >= end_us) break;
         platform::sleep(end_us - (wall + lead));
-        host::check_way_out();
+        platform::loop_check_way_out();
     }
-    host::check_way_out();
+    platform::loop_check_way_out();
 }
 
 // What differs by host.

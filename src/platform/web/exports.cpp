@@ -10,7 +10,6 @@
 
 #include "platform/drive/pad_keys.h"
 #include "platform/drive/pointer_position.h"
-#include "platform/drive/replay_watch.h"
 #include "platform/loop/host_loop.h"
 #include "platform/pc/pc.h"
 #include "platform/settings/settings.h"
@@ -23,7 +22,6 @@
 namespace web {
 
 using platform::pc;
-using platform::watch;
 
 platform::Pads pads;
 
@@ -34,27 +32,21 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     platform::Key key{};
     web::KeyUse use = web::key_for_event(*event, key);
     if (use == web::KeyUse::none) return EM_FALSE;
-    // While a replay is watched the player's keys are the watcher's: only the replay's reach the game.
-    if (watch.on) {
-        platform::WatchAction action =
-            platform::watch_key(watch.clock, platform::watch_key_for(key), host_us(), pc.now_us);
-        if (action != platform::WatchAction::none) page.watch_action = action;
-        show_watching();
-        return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
-    }
     // Once the program has ended, a key starts it again, as on a PC restarted; a key held down
-    // since before does not.
-    if (page.ended)
+    // since before does not. A key may change what plays (a watched replay's speed).
+    if (page.ended) {
         page.restart_asked = page.restart_asked || !event->repeat;
-    else
+    } else {
         platform::arrive_key(key);
+        show_what_plays();
+    }
     return use == web::KeyUse::game ? EM_TRUE : EM_FALSE;
 }
 
 // The pointer's place on the picture, through the rule every host shares. The browser gives a
 // tap's move, press and release at once, while the game sleeps.
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
-    if (scripted() || watch.on || page.leaving == Leaving::asked) return EM_FALSE;
+    if (scripted() || page.leaving == Leaving::asked) return EM_FALSE;
     // So does a press of a button, or a tap, once it has ended.
     if (page.ended) {
         page.restart_asked = page.restart_asked || type == EMSCRIPTEN_EVENT_MOUSEDOWN;
@@ -71,9 +63,10 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*) {
 }
 
 int type_pad_keys(const std::vector<platform::Key>& keys) {
-    if (scripted() || watch.on || page.leaving == Leaving::asked) return 0;
-    for (platform::Key key : keys) platform::arrive_key(key);
-    return static_cast<int>(keys.size());
+    if (scripted() || page.leaving == Leaving::asked) return 0;
+    int typed = 0;
+    for (platform::Key key : keys) typed += platform::arrive_pad_key(key) ? 1 : 0;
+    return typed;
 }
 
 }  // namespace

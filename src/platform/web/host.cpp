@@ -33,7 +33,6 @@
 namespace web {
 
 using platform::pc;
-using platform::watch;
 
 // Even a page that cannot keep up paints and takes keys this often.
 constexpr double longest_run_ms = 50;
@@ -45,10 +44,11 @@ Page page;
 
 uint64_t host_us() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
 
-// The page says how the replay is watched, when it changed.
-void show_watching() {
+// The page says what plays, a replay and how it is watched, when it changed.
+void show_what_plays() {
     static std::string shown;
-    std::string words = watch.on ? "Rediffusion " + platform::watch_words(watch.clock) : "";
+    std::string driven = platform::loop_driven_words();
+    std::string words = driven.empty() ? "" : "Rediffusion " + driven;
     if (words == shown) return;
     shown = words;
     web_page_watching(words.c_str());
@@ -57,7 +57,7 @@ void show_watching() {
 // Is the player's own game on: begun in the session written down, and not ended yet? A replay
 // watched, or a script the page plays, is no game of the player's.
 bool playing() {
-    if (!page.recording || watch.on || page.ended) return false;
+    if (!page.recording || page.ended) return false;
     const std::string& session = platform::recorder_text();
     size_t begun = session.rfind("\nbegin\n");
     size_t ended = session.rfind("\nend ");
@@ -152,33 +152,18 @@ using namespace web;
 
 namespace host {
 
-// While a replay is watched, the loop's clock is the watch clock; otherwise the host's, less the
-// time the page asked whether to leave the game.
-uint64_t clock_us() {
-    return watch.on ? platform::watch_clock_us(watch.clock, host_us(), pc.now_us) : host_us() - page.asked_us;
-}
+// The host's clock, less the time the page asked whether to leave the game.
+uint64_t clock_us() { return host_us() - page.asked_us; }
 
-// Nothing shows while a watched replay runs at once.
 bool show() {
-    if (watch.on) {
-        show_watching();
-        if (platform::watch_fast(watch.clock, pc.now_us)) return false;
-    }
+    show_what_plays();
     return show_frame();
 }
 
 void sleep(uint64_t length_us, bool still) {
     // A frame while the picture changes, machine time's lead while it stands still; input ends
-    // the sleep at once. A watched replay's sleeps are on its clock, and none while it runs at
-    // once, though the browser still has the page as often as while the game runs on.
+    // the sleep at once.
     uint64_t length = std::min(length_us, still ? platform::pace_still_lead_us : platform::pace_lead_us);
-    if (watch.on) {
-        length = platform::watch_host_sleep_us(watch.clock, length, pc.now_us);
-        if (length == 0) {
-            if (time_to_look()) look();
-            return;
-        }
-    }
     yield(std::max<uint64_t>((length + 999) / 1000, 1));
     wait_for_answer();
 }
@@ -190,8 +175,8 @@ void look() {
     wait_for_answer();
 }
 
-// A replay to watch, or the watcher's Home or Esc, starts the program again.
-bool ending() { return page.watch_asked || page.watch_action != platform::WatchAction::none; }
+// A replay to watch starts the program again.
+bool ending() { return page.watch_asked; }
 
 // A bad line of a script ends its play there; the page goes on as the player's.
 void check_way_out() {
@@ -216,21 +201,16 @@ void delivered(const platform::Arrival& arrival) {
 
 void arrivals_wanted() {
     if (scripted()) platform::script_player_give(page.script);
-    if (watch.on) platform::watch_arrivals_wanted();
 }
 
 // The game waits for a key: an Esc given again would end no game here (the name entry takes
 // none), and a pause has already been ended by the one given.
-void waiting_for_key() {
-    page.escape_due = false;
-    if (watch.on) platform::watch_waiting(host_us());
-}
+void waiting_for_key() { page.escape_due = false; }
 
-// Every game of a session written down is kept as a replay, as the window keeps it.
-// A game watched was kept when it was played. A game left for a replay has ended: the replay is
-// watched now.
+// Every game of a session written down is kept as a replay, as the window keeps it. A game left
+// for a replay has ended: the replay is watched now.
 void game_ended(uint32_t score, int, const std::string& name) {
-    if (page.recording && !watch.on) web::keep_replay(score, name);
+    if (page.recording) web::keep_replay(score, name);
     if (page.leaving != Leaving::leaving) return;
     page.leaving = Leaving::no;
     page.escape_due = false;
@@ -263,9 +243,8 @@ bool has_setting(platform::SettingName name) {
 }
 
 // The pads are the one setting the page itself puts into effect; the others are the loop's
-// and the game's. A replay watched keeps none of its settings.
+// and the game's.
 void setting_changed(platform::SettingName name, bool by_player) {
-    if (watch.on) return;
     if (name == platform::SettingName::gamepads) web_page_gamepads(pads_on(), by_player);
     if (name == platform::SettingName::language) web_page_language(platform::in_english());
     if (by_player) web::keep_setting(name);

@@ -11,6 +11,7 @@
 
 #include "platform/drive/replay_watch.h"
 #include "platform/drive/script_player.h"
+#include "platform/loop/host.h"
 #include "platform/loop/host_loop.h"
 #include "platform/pc/pc.h"
 #include "platform/sessions/session_recorder.h"
@@ -26,7 +27,6 @@ namespace {
 
 using namespace web;
 using platform::pc;
-using platform::watch;
 
 // The player's sessions are written down from the PC's start, for the replays of their games;
 // a script the page is given is not the player's.
@@ -75,14 +75,15 @@ void start_machine(bool first) {
 }
 
 // The replay given, watched from its start on a fresh machine: the page's default settings
-// under the replay's own, the player's kept ones left as they are.
+// under the replay's own, the player's kept ones left as they are. Its session is no player's.
 void start_watching() {
     reset_program_state();
     pads = {};
     page.last_mouse = {};
+    page.recording = false;
     web_page_show_pointer(0);
-    platform::watch_start(platform::default_settings(), host_us());
-    show_watching();
+    platform::watch_start(platform::default_settings(), host::clock_us());
+    show_what_plays();
     page.last_yield_ms = emscripten_get_now();
 }
 
@@ -96,22 +97,29 @@ std::optional<int> run_program() {
     } catch (const StartAgain&) {
         std::fflush(stdout);
         return std::nullopt;
+    } catch (const platform::WatchRestart&) {
+        page.watch_again = true;
+        std::fflush(stdout);
+        return std::nullopt;
+    } catch (const platform::WatchLeave&) {
+        std::fflush(stdout);
+        return std::nullopt;
     }
     std::fflush(stdout);
     return status;
 }
 
 // The watched program's end: its last picture stays, as the end, until Home watches the
-// replay again or Esc leaves it. True for Home.
+// replay again or Esc leaves it, or another replay is given. True for Home.
 bool watch_the_end() {
-    platform::watch_finish(watch.clock, host_us(), pc.now_us);
-    show_watching();
-    while (page.watch_action == platform::WatchAction::none && !page.watch_asked) {
+    platform::watch_finish(platform::watch.clock, host::clock_us(), pc.now_us);
+    show_what_plays();
+    while (!platform::loop_ending()) {
         yield(1000);
         show_frame();
     }
-    bool again = page.watch_action == platform::WatchAction::restart;
-    page.watch_action = platform::WatchAction::none;
+    bool again = platform::watch.action == platform::WatchAction::restart;
+    platform::watch.action = platform::WatchAction::none;
     return again;
 }
 
@@ -142,21 +150,21 @@ int main() {
     open_page();
     web::open_files();
     for (bool first = true;; first = false) {
-        bool watching = page.watch_asked || page.watch_action == platform::WatchAction::restart;
+        bool watching = page.watch_asked || page.watch_again;
         page.watch_asked = false;
-        page.watch_action = platform::WatchAction::none;
+        page.watch_again = false;
         if (watching) {
             page.script = {};
             page.script_reader.reset();
             start_watching();
         } else {
             platform::watch_stop();
-            show_watching();
+            show_what_plays();
             start_machine(first);
         }
         std::optional<int> status = run_program();
-        if (watch.on && status) {
-            if (watch_the_end()) page.watch_action = platform::WatchAction::restart;
+        if (watching && status) {
+            if (watch_the_end()) page.watch_again = true;
             continue;
         }
         if (!status) continue;

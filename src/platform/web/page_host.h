@@ -29,8 +29,7 @@ struct Page {
     bool restart_asked;  // and the player asked for it again
     bool recording;      // the session is written down: the player's, from its start
     bool watch_asked;    // a replay was given to watch: the program starts again with it
-    // What a key asked of the replay watched, not done yet.
-    platform::WatchAction watch_action;
+    bool watch_again;    // the watcher asked for the replay watched again from its start
 
     Leaving leaving;
     std::string held_replay;   // to watch once the player's game has ended
@@ -59,8 +58,8 @@ struct StartAgain {};
 
 // The host's clock in microseconds.
 uint64_t host_us();
-// The page says how the replay is watched, when it changed.
-void show_watching();
+// The page says what plays, a replay and how it is watched, when it changed.
+void show_what_plays();
 // Is the player's own game on?
 bool playing();
 // Reads a replay given to watch through; false, with the page told why, when it is not one.

@@ -7,7 +7,6 @@
 
 #include "platform/drive/host_keys.h"
 #include "platform/drive/pointer_position.h"
-#include "platform/drive/replay_watch.h"
 #include "platform/loop/host_loop.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host.h"
@@ -40,17 +39,13 @@ struct Events {
 
 Events events;
 
-// While a replay is watched the player's keys are the watcher's, and the mouse and the pads
-// reach nothing: only the replay's input reaches the game.
+// A key may change what plays (a watched replay's speed), which the title says at once.
 void give_key(platform::Key key) {
-    if (platform::watch.on)
-        machine_watch_key(key);
-    else
-        platform::arrive_key(key);
+    platform::arrive_key(key);
+    show_what_plays();
 }
 
 void mouse_moved(int window_x, int window_y) {
-    if (platform::watch.on) return;
     const Rect& picture = view_picture();
     platform::MouseState state = events.mouse_sent;
     state.buttons = events.buttons_held;
@@ -69,15 +64,14 @@ void pad_event(const SDL_Event& event) {
     if (!gamepad_event(event, events.last_pump_us, sent)) return;
     for (platform::Key key : sent) {
         ++events.presses;
-        if (!platform::watch.on) platform::arrive_key(key);
+        platform::arrive_pad_key(key);
     }
 }
 
 void pad_repeats() {
     std::vector<platform::Key> sent;
     gamepad_repeats(events.last_look_us, sent);
-    if (!platform::watch.on)
-        for (platform::Key key : sent) platform::arrive_key(key);
+    for (platform::Key key : sent) platform::arrive_pad_key(key);
 }
 
 void handle(const SDL_Event& event) {

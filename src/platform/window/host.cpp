@@ -58,7 +58,6 @@ struct Machine {
     std::deque<Typed> typed;
     bool close_thrown = false;
     bool ended_by_signal = false;
-    platform::WatchAction watch_action = platform::WatchAction::none;  // asked for by a key, not done yet
 };
 
 Machine machine;
@@ -85,38 +84,25 @@ bool ended_by_signal() { return machine.ended_by_signal; }
 
 void take_window_requests() { platform::drop_arrivals(); }
 
-using platform::watch;
-
-void show_watching() { view_show_watching(platform::watch_words(watch.clock)); }
+void show_what_plays() { view_show_watching(platform::loop_driven_words()); }
 
 void machine_watch_start(const platform::Settings& settings) {
     reset_program_state();
     machine.typed.clear();
-    machine.watch_action = platform::WatchAction::none;
     platform::watch_start(settings, monotonic_us());
     view_mode_entered();
-    show_watching();
+    show_what_plays();
 }
 
-void machine_watch_key(platform::Key key) {
-    platform::WatchAction action =
-        platform::watch_key(watch.clock, platform::watch_key_for(key), monotonic_us(), pc.now_us);
-    if (action != platform::WatchAction::none) machine.watch_action = action;
-    show_watching();
-}
-
-bool machine_watch_the_end() {
-    platform::watch_finish(watch.clock, monotonic_us(), pc.now_us);
-    show_watching();
-    while (machine.watch_action == platform::WatchAction::none && !window_closed() && !signal_received()) {
+void machine_watch_the_end() {
+    platform::watch_finish(platform::watch.clock, monotonic_us(), pc.now_us);
+    show_what_plays();
+    while (!platform::loop_ending()) {
         view_present_if_changed();
         timespec wait = {0, static_cast<long>(view_until_present_due(100000) * 1000)};
         take_window_news(&wait);
         take_window_requests();
     }
-    bool again = machine.watch_action == platform::WatchAction::restart;
-    machine.watch_action = platform::WatchAction::none;
-    return again;
 }
 
 }  // namespace window
@@ -125,18 +111,11 @@ namespace host {
 
 using namespace window;
 
-// While a replay is watched, the loop's clock is the watch clock.
-uint64_t clock_us() {
-    if (watch.on) return platform::watch_clock_us(watch.clock, monotonic_us(), pc.now_us);
-    return monotonic_us();
-}
+uint64_t clock_us() { return monotonic_us(); }
 
-// What the game drew goes to the window and the terminal; nothing while a replay runs at once.
+// What the game drew goes to the window and the terminal, and the title says what plays.
 bool show() {
-    if (watch.on) {
-        show_watching();
-        if (platform::watch_fast(watch.clock, pc.now_us)) return false;
-    }
+    show_what_plays();
     bool changed = view_present_if_changed();
     terminal_mirror_console();
     return changed;
@@ -148,15 +127,6 @@ void sleep(uint64_t length_us, bool still) {
     // A pad's buttons do not come over the X connection, so they do not end a sleep.
     uint64_t longest = still && !gamepads_open() ? platform::pace_still_lead_us : platform::pace_lead_us;
     uint64_t length = std::min(length_us, longest);
-    // A watched replay's sleeps are on its clock; while it runs at once, none, but the window
-    // is looked at as often as while the game runs without sleeping.
-    if (watch.on) {
-        length = platform::watch_host_sleep_us(watch.clock, length, pc.now_us);
-        if (length == 0) {
-            if (time_to_look()) look();
-            return;
-        }
-    }
     timespec pause = {0, static_cast<long>(view_until_present_due(length) * 1000)};
     take_window_news(&pause);
 }
@@ -166,9 +136,7 @@ bool time_to_look() { return monotonic_us() - last_look_us() >= slice_us; }
 
 void look() { take_window_news(nullptr); }
 
-bool ending() {
-    return signal_received() != 0 || window_closed() || machine.watch_action != platform::WatchAction::none;
-}
+bool ending() { return signal_received() != 0 || window_closed(); }
 
 // A closed window or a signal ends the program from the poll or the wait it is in.
 void check_way_out() {
@@ -177,16 +145,11 @@ void check_way_out() {
         machine.ended_by_signal = true;
         throw platform::ProgramExit{128 + number};
     }
-    if (window_closed() && watch.on) throw WatchLeave{};
     if (window_closed() && !machine.close_thrown) {
         machine.close_thrown = true;
         platform::recorder_note_end(pc.now_us, "the window was closed here");
         throw platform::CloseRequested{};
     }
-    platform::WatchAction action = machine.watch_action;
-    machine.watch_action = platform::WatchAction::none;
-    if (action == platform::WatchAction::restart) throw WatchRestart{};
-    if (action == platform::WatchAction::leave) throw WatchLeave{};
 }
 
 void delivered(const platform::Arrival& arrival) {
@@ -208,18 +171,14 @@ void delivered(const platform::Arrival& arrival) {
     }
 }
 
-void arrivals_wanted() {
-    if (watch.on) platform::watch_arrivals_wanted();
-}
+void arrivals_wanted() {}
 
-void waiting_for_key() {
-    if (watch.on) platform::watch_waiting(monotonic_us());
-}
+void waiting_for_key() {}
 
-// Every game is kept as a replay, and the replays of the table's entries stay; a game watched
-// was kept when it was played, and one of a session longer than a replay holds keeps none.
+// Every game is kept as a replay, and the replays of the table's entries stay; one of a
+// session longer than a replay holds keeps none.
 void game_ended(uint32_t score, int, const std::string& name) {
-    if (watch.on || !platform::recorder_holds_a_replay()) return;
+    if (!platform::recorder_holds_a_replay()) return;
     platform::shelve_replay(platform::recorder_text(), score, name, table_entries());
 }
 
@@ -233,9 +192,8 @@ std::vector<platform::ReplayLine> replays() {
 
 // A replay is watched in a window of its own, the program run again with --play, while this
 // game stands still: the new window takes the focus. A thread of its own waits for the watcher's
-// end, so that no ended watcher lingers; a program that watches a replay starts none.
+// end, so that no ended watcher lingers.
 void watch_replay(const std::string& file) {
-    if (watch.on) return;
     std::string path = std::string(platform::replay_directory) + "/" + file;
     const char* arguments[] = {"tarvel2", "--play", path.c_str(), nullptr};
     pid_t child = 0;

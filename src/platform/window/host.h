@@ -8,13 +8,6 @@
 
 namespace window {
 
-// Thrown from the poll or the wait the program is in when the watcher asks for the replay
-// again from its start.
-struct WatchRestart {};
-// And when watching ends (Esc, or the window closed): the program ends there, without its
-// credits, which are the replay's only when it plays them.
-struct WatchLeave {};
-
 // Machine time 0 is now.
 void machine_start();
 // How the program ended, when it was not the game's own doing.
@@ -22,11 +15,12 @@ bool ended_by_signal();
 // Once the game has ended: the screenshots asked for are taken at once, and keys and the
 // mouse go nowhere.
 void take_window_requests();
-// Watching a replay (platform::watch, replay_watch.h): it starts on a fresh program, with these
-// settings under the replay's own; the player's keys are the watcher's; the program's own end
-// shows as the end, until the watcher leaves (false) or asks for the replay again (true).
+// The title says what plays: the game, or a replay and how it is watched.
+void show_what_plays();
+// Watching a replay (replay_watch.h): it starts on a fresh program, with these settings under
+// the replay's own; the program's own end shows as the end until the watcher leaves or asks
+// for the replay again (platform::loop_ending), or the window is closed.
 void machine_watch_start(const platform::Settings& settings);
-void machine_watch_key(platform::Key key);
-bool machine_watch_the_end();
+void machine_watch_the_end();
 
 }  // namespace window

@@ -12,7 +12,7 @@
 
 #include "platform/drive/replay_watch.h"
 #include "platform/files/printable.h"
-#include "platform/loop/host.h"
+#include "platform/loop/host_loop.h"
 #include "platform/pc/pc.h"
 #include "platform/platform.h"
 #include "platform/sessions/session_recorder.h"
@@ -170,14 +170,17 @@ int run(const Options& options) {
             if (watching) machine_watch_start(watch_settings);
             status = game_main();
             ended_by_game = !watching;
-            // The program ended within the replay: its last picture stays as the end.
+            // The program ended within the replay: its last picture stays as the end, until the
+            // watcher's key or the window's end has its way out.
             if (watching) {
-                again = machine_watch_the_end();
-                host::check_way_out();
+                machine_watch_the_end();
+                platform::loop_check_way_out();
             }
-        } catch (const WatchRestart&) {
+        } catch (const platform::WatchRestart&) {
             again = true;
-        } catch (const WatchLeave&) {
+        } catch (const platform::WatchLeave&) {
+            // The program ends there, without its credits, which are the replay's only when it
+            // plays them.
             status = 0;
         } catch (const platform::ProgramExit& exit) {
             status = exit.status;
