@@ -282,6 +282,10 @@ TEST_F(ReplayWatchLoopTest, TheWatcherDrivesTheLoopOfAHostThatKnowsNothingOfIt) 
     EXPECT_EQ(platform::loop_driven_words(), "x2");
     EXPECT_NEAR(host_time_to(3010000), 1e6, within_the_pace);
     EXPECT_EQ(buffered_characters(), "xy");
+    // The loop's sleeps are on the watch clock: at x16, sixteen seconds pass in one.
+    for (int faster = 0; faster < 3; ++faster) platform::arrive_key({'+', 78});
+    EXPECT_EQ(platform::loop_driven_words(), "x16");
+    EXPECT_NEAR(host_time_to(19010000), 1e6, within_the_pace);
 
     pc.key_count = 0;
     EXPECT_THROW(pc_calls::wait_for_key(), headless::Stop);
