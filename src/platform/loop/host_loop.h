@@ -68,8 +68,8 @@ bool loop_ending();
 void loop_check_way_out();
 
 // What the player did, at the next whole millisecond of machine time; keys a millisecond
-// apart at least. A mouse button that changes with the pointer's move reaches the driver a
-// millisecond after it. While the setup screen shows, it takes them. A pad's key is a key;
+// apart at least. A mouse button that changes with the pointer's move reaches the mouse driver
+// a millisecond after it. While the setup screen shows, it takes them. A pad's key is a key;
 // false when it reaches nothing.
 void arrive_key(Key key);
 bool arrive_pad_key(Key key);
