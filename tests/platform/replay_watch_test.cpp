@@ -149,7 +149,8 @@ TEST(ReplayWatchTest, TheWatchersKeys) {
     };
     const Case cases[] = {
         {pc_keys::space, WatchKey::pause},  {{'+', 13}, WatchKey::faster},  {{'+', 78}, WatchKey::faster},
-        {{'-', 12}, WatchKey::slower},      {{'-', 74}, WatchKey::slower},  {pc_keys::right, WatchKey::step},
+        {{'=', 13}, WatchKey::faster},      {{'-', 12}, WatchKey::slower},  {{'-', 74}, WatchKey::slower},
+        {pc_keys::right, WatchKey::step},
         {pc_keys::home, WatchKey::restart}, {pc_keys::esc, WatchKey::leave}, {{'p', 25}, WatchKey::none},
         {pc_keys::left, WatchKey::none},    {pc_keys::enter, WatchKey::none},
     };
@@ -209,10 +210,14 @@ TEST(ReplayWatchTest, AReplayIsReadFromItsStartEachTimeItIsWatched) {
         ASSERT_TRUE(from_file ? platform::watch_give_file("game.replay", why) : platform::watch_give_text(text, why))
             << why;
         EXPECT_EQ(platform::watch.replay.last_game_begins_us, 10000u);
-        for (int start = 0; start < 2; ++start) {
+        // Started again, it keeps the speed the watcher chose; given anew, it plays at x1.
+        for (const char* words : {"x1", "x2", "x2"}) {
             platform::watch_start(platform::default_settings(), 0);
+            EXPECT_EQ(platform::loop_driven_words(), words);
             EXPECT_TRUE(platform::arrivals_waiting());
             EXPECT_TRUE(platform::script_player_goes_on(platform::watch.player));
+            if (words == std::string("x1"))
+                platform::watch_key(platform::watch.clock, WatchKey::faster, 0, platform::watch.clock.fast_until_us);
             platform::drop_arrivals();
             platform::watch_stop();
         }

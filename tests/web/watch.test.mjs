@@ -103,9 +103,9 @@ test('a replay watched in the page: its speeds, its end on the headless last pic
   assert.equal(await title(), 'Tarvel 2 - Rediffusion (fin)');
   assert.equal(differingPixels(await screenPixels(page), expected), 0, 'the end did not stay');
 
-  // Home: the replay again, from its start; Space pauses it.
+  // Home: the replay again, from its start, at the speed chosen; Space pauses it.
   await page.keyboard.press('Home');
-  await titled('Tarvel 2 - Rediffusion x1', 5000);
+  await titled('Tarvel 2 - Rediffusion x8', 5000);
   await page.keyboard.press('Space');
   await titled('Tarvel 2 - Rediffusion (pause)', 2000);
 

@@ -89,13 +89,14 @@ keys space plus Right
 sleep 0.3
 [ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay (fin)" ] || fail "the end did not stay"
 
-echo "Home: the replay again from its start, its game at once; Space pauses it"
+echo "Home: the replay again from its start, its game at once, at the speed chosen; Space pauses it"
 keys Home
 for _ in $(seq 50); do
-  [ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x1" ] && break
+  [ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x4" ] && break
   sleep 0.1
 done
-[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x1" ] || fail "Home did not start the replay again"
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay x4" ] ||
+  fail "Home did not start the replay again at x4: the title is '$(xdotool getwindowname "$WINDOW")'"
 keys space
 sleep 0.2
 [ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - replay (pause)" ] || fail "Space did not pause"

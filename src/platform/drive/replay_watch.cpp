@@ -102,7 +102,8 @@ WatchKey watch_key_for(Key key) {
     auto is = [&](Key named) { return key.character == named.character && key.scan == named.scan; };
     // The characters go by themselves, whichever key of the layout typed them.
     if (key.character == ' ') return WatchKey::pause;
-    if (key.character == '+') return WatchKey::faster;
+    // '=' is '+' unshifted on most layouts: speeding up needs no Shift.
+    if (key.character == '+' || key.character == '=') return WatchKey::faster;
     if (key.character == '-') return WatchKey::slower;
     if (is(pc_keys::right)) return WatchKey::step;
     if (is(pc_keys::home)) return WatchKey::restart;
@@ -153,6 +154,7 @@ bool watch_give_file(const std::string& path, std::string& why) {
     if (!watch.file.open(path, why) || !read_replay(watch.file.from_the_start(), replay, why)) return false;
     watch.replay = replay;
     watch.text.clear();
+    watch.clock = {};
     return true;
 }
 
@@ -165,6 +167,7 @@ bool watch_give_text(std::string text, std::string& why) {
     if (!read_replay(text, replay, why)) return false;
     watch.replay = replay;
     watch.text = std::move(text);
+    watch.clock = {};
     return true;
 }
 
@@ -187,7 +190,11 @@ void watch_start(const Settings& given, uint64_t host_us) {
     // Read as a replay to the end, even should its file have become another meanwhile.
     watch.reader.emplace(*input, true);
     script_player_start(watch.player, {}, &*watch.reader, UINT64_MAX);
+    // Started again (Home), the replay plays at the speed the watcher chose; a replay newly
+    // given starts at x1.
+    int speed = watch.clock.speed;
     watch_clock_start(watch.clock, watch.replay.last_game_begins_us, host_us);
+    watch.clock.speed = speed;
     loop_drive(&watcher);
     script_player_give(watch.player);
 }

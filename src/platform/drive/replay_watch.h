@@ -55,7 +55,7 @@ enum class WatchKey { none, pause, faster, slower, step, restart, leave };
 // watching.
 enum class WatchAction { none, restart, leave };
 
-// The watcher's key for a key of the host's (Space, +, -, the right arrow, Home, Esc).
+// The watcher's key for a key of the host's (Space, + or =, -, the right arrow, Home, Esc).
 WatchKey watch_key_for(Key key);
 WatchAction watch_key(WatchClock& clock, WatchKey key, uint64_t host_us, uint64_t machine_us);
 // Everything of the replay has been given and the program waits: the end, paused.
@@ -83,15 +83,15 @@ struct Watch {
 
 extern Watch watch;
 
-// The replay to watch from now on, its file's or its text; false, with why, for one that is not
-// a replay.
+// The replay to watch from now on, its file's or its text, at x1; false, with why, for one that
+// is not a replay.
 bool watch_give_file(const std::string& path, std::string& why);
 bool watch_give_text(std::string text, std::string& why);
 
-// Starts the replay from its start on a fresh PC: its machine (or the host's default one), its
-// score file in memory (none when it brings none), the given settings under its own set lines,
-// its events on their way, and the watcher driving the loop from host_us on the host's clock.
-// The program's state is the caller's to reset.
+// Starts the replay from its start, at the speed last chosen for it, on a fresh PC: its machine
+// (or the host's default one), its score file in memory (none when it brings none), the given
+// settings under its own set lines, its events on their way, and the watcher driving the loop
+// from host_us on the host's clock. The program's state is the caller's to reset.
 void watch_start(const Settings& settings, uint64_t host_us);
 // Watching is over: the host drives the loop, and its files are the host's again.
 void watch_stop();
