@@ -46,13 +46,18 @@ void draw_dialog(uint8_t rank) {
 
 // Typed bytes above 31 fill the name; backspace takes back the last one; Enter or the
 // fourteenth character ends the entry. Every byte redraws the field. KEPT: an arrow's second
-// byte is a capital letter (72 is "H"), so an arrow types a letter, unless the keys are mended.
+// byte is a capital letter (72 is "H"), so an arrow types a letter, and a letter with an accent
+// enters a byte the font draws as nothing, unless the keys are mended.
 void type_name(char* name) {
     uint8_t position = 0;
     while (position <= HIGH_SCORE_NAME_SIZE - 1) {
         game.key = static_cast<uint8_t>(read_key());
-        // With the keys mended, a key without a character (an arrow, a function key) types nothing.
-        if (game.key == 0 && platform::mended_keys()) read_key();
+        // With the keys mended, a key without a character (an arrow, a function key) types nothing,
+        // and a letter with an accent, which the font cannot draw, types its plain capital.
+        if (platform::mended_keys()) {
+            if (game.key == 0) read_key();
+            game.key = static_cast<uint8_t>(plain_capital(game.key));
+        }
         if (game.key == pc_keys::enter.character) position = HIGH_SCORE_NAME_SIZE;
         if (game.key > 31) name[position++] = static_cast<char>(game.key);
         if (game.key == pc_keys::backspace.character && position > 0) {

@@ -26,6 +26,16 @@ int read_key() {
     return 0;
 }
 
+int plain_capital(int byte) {
+    // Code page 437 from 0x80 to 0xA5, one place a byte; '.' for a byte that is no accented letter
+    // (the ligatures, the currencies, the florin).
+    constexpr char capitals[] = "CUEAAAACEEEIIIAAE..OOOUUYOU.....AIOUNN";
+    static_assert(sizeof capitals - 1 == 0xA6 - 0x80);
+    if (byte < 0x80 || byte > 0xA5) return byte;
+    char capital = capitals[byte - 0x80];
+    return capital == '.' ? byte : capital;
+}
+
 void drop_typed_keys() {
     while (key_waiting()) read_key();
     byte_held = false;

@@ -110,6 +110,7 @@ TEST_F(HighScoreScreenTest, NameEntryKeys) {
     struct Case {
         const char* keys;
         std::string name;
+        bool mended = false;
     };
     const Case cases[] = {
         {"key enter", ""},
@@ -122,9 +123,19 @@ TEST_F(HighScoreScreenTest, NameEntryKeys) {
         // The fourteenth character ends the entry: the next key closes the table.
         {"type abcdefghijklmn", "abcdefghijklmn"},
         {"type abcdefghijklm\nkey backspace\nwait 10\ntype yz", "abcdefghijklyz"},
+        {"type Zo\xC3\xA9\nkey enter", "Zo\x82"},
+        // With the keys mended, keys without a character type nothing and a letter with an accent
+        // types its plain capital; the other bytes above 127 stay as they are.
+        {"key up down left right f1\nkey enter", "", true},
+        {"type Zo\xC3\xA9\nkey enter", "ZoE", true},
+        {"key byte:128 byte:133 byte:144 byte:152 byte:164 byte:165 byte:145 byte:156 byte:166\nkey enter",
+         "CAEYNN\x91\x9C\xA6", true},
     };
     for (const Case& c : cases) {
-        fresh(std::string(c.keys) + "\nkey x");
+        headless::Options options = quiet_options();
+        platform::set_setting(options.settings, platform::SettingName::keys,
+                              c.mended ? platform::keys_mended : platform::keys_1998);
+        fresh(std::string(c.keys) + "\nkey x", options);
         game.score = 3000;
         game.level = 2;
         enter_high_score();
