@@ -42,7 +42,7 @@ HOME=$home XDG_CONFIG_HOME= XDG_DATA_HOME= xvfb-run -a -s "-screen 0 1024x768x24
   "$1" >"$2/stdout" 2>"$2/stderr" &
   game=$!
   for i in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name "^Tarvel 2$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --name "^Tarvel 2( - F10.*)?$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no window"; kill $game; exit 1; }

@@ -63,11 +63,11 @@ start_game() {
 
 # Waits for the game's window to show and sets WINDOW to it. The X server is the test's own,
 # so the title finds it also when the game runs under script, whose process GAME_PID is. The
-# title is the game's, or as the pattern given.
+# title is the game's (which may say how to open the settings), or as the pattern given.
 wait_window() {
   WINDOW=""
   for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name "${1:-^Tarvel 2$}" 2>/dev/null | head -1)
+    WINDOW=$(xdotool search --onlyvisible --name "${1:-^Tarvel 2( - F10.*)?$}" 2>/dev/null | head -1)
     [ -n "$WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "tarvel2 ended before its window showed: $(cat game.err)"
     sleep 0.1

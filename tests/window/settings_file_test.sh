@@ -41,4 +41,19 @@ echo "--1998 reads no file: the window fits the screen, and nothing is told"
 opens_at 960x720 --1998
 [ ! -s game.err ] || fail "tarvel2 --1998 said: $(cat game.err)"
 opens_at 320x240 --1998 --set scale=1
+
+echo "the title says how to open the settings, in the player's language; not under --1998, where F10 is the game's"
+while IFS='|' read -r title options; do
+  # shellcheck disable=SC2086 # the options are words
+  start_game $options
+  wait_window
+  [ "$(xdotool getwindowname "$WINDOW")" = "$title" ] ||
+    fail "tarvel2 $options has the title [$(xdotool getwindowname "$WINDOW")], not [$title]"
+  "$CLOSE_WINDOW" "$WINDOW"
+  wait_game 50
+done <<'EOF'
+Tarvel 2 - F10 : réglages|
+Tarvel 2 - F10: settings|--set language=en
+Tarvel 2|--1998
+EOF
 echo ok

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # F10 opens the setup screen over a game in the window, in the text mode; what it changes is
-# kept; Esc closes it on the very picture it opened over. A window that loses the focus freezes
-# the game, and says so in its title, until the focus comes back.
+# kept; Esc closes it on the very picture it opened over. The title says how to open it until
+# it has been opened. A window that loses the focus freezes the game, and says so in its title,
+# until the focus comes back.
 source "$(dirname "$0")/lib.sh" "$@"
 export XDG_CONFIG_HOME=$SCRATCH/config
 start_x
@@ -14,10 +15,14 @@ keys n p
 sleep 1
 capture_window paused.png
 
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2 - F10 : réglages" ] ||
+  fail "the title does not say how to open the settings: $(xdotool getwindowname "$WINDOW")"
 keys F10
 sleep 0.5
 text=$(window_text 640x480+0+0)
 grep -qF "Tarvel 2 - Configuration" <<<"$text" || fail "F10 did not show the setup screen: $text"
+[ "$(xdotool getwindowname "$WINDOW")" = "Tarvel 2" ] ||
+  fail "the title still says how to open the settings: $(xdotool getwindowname "$WINDOW")"
 grep -qF "comme en 1998" <<<"$text" || fail "the keys are not as in 1998 by default: $text"
 keys Down Return
 sleep 0.5

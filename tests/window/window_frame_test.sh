@@ -27,8 +27,9 @@ for _ in $(seq 50); do [ "$(title)" = "$saved" ] && break; sleep 0.1; done
 [ -s tarvel2-shot-001.png ] || fail "the title names a file F12 did not write"
 sleep 1
 [ "$(title)" = "$saved" ] || fail "the title went back within a second: [$(title)]"
-for _ in $(seq 50); do [ "$(title)" = "Tarvel 2" ] && break; sleep 0.1; done
-[ "$(title)" = "Tarvel 2" ] || fail "the title did not go back: [$(title)]"
+# Back to the game's name, which still says how to open the settings.
+for _ in $(seq 50); do [ "$(title)" = "Tarvel 2 - F10 : réglages" ] && break; sleep 0.1; done
+[ "$(title)" = "Tarvel 2 - F10 : réglages" ] || fail "the title did not go back: [$(title)]"
 keys F12
 for _ in $(seq 50); do [ "$(title)" = "Tarvel 2 - tarvel2-shot-002.png saved" ] && break; sleep 0.1; done
 [ "$(title)" = "Tarvel 2 - tarvel2-shot-002.png saved" ] || fail "the second F12 gave the title [$(title)]"

@@ -23,6 +23,7 @@
 #include "platform/pc/text_console.h"
 #include "platform/sessions/replay_shelf.h"
 #include "platform/sessions/session_recorder.h"
+#include "platform/settings/setup_screen.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepad.h"
 #include "platform/window/host_clock.h"
@@ -240,7 +241,10 @@ void key_taken() {
     if (launch.stats) stats_key_taken(typed.received_us, monotonic_us() - typed.buffered_us, pc.surface);
 }
 
-void mode_entered() { view_mode_entered(); }
+void mode_entered() {
+    if (platform::setup_screen.open) view_setup_opened();
+    view_mode_entered();
+}
 
 void pointer_changed() { view_update_pointer(); }
 

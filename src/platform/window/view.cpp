@@ -30,6 +30,9 @@ constexpr int largest_side = 16384;
 constexpr char title[] = "Tarvel 2";
 constexpr char paused_title[] = "Tarvel 2 - en pause";
 constexpr char paused_title_english[] = "Tarvel 2 - paused";
+// Until the player has opened the setup screen once, the title says how.
+constexpr char hint_title[] = "Tarvel 2 - F10 : réglages";
+constexpr char hint_title_english[] = "Tarvel 2 - F10: settings";
 // How long the title names a screenshot just saved.
 constexpr uint64_t saved_title_us = 2000000;
 
@@ -71,6 +74,7 @@ struct View {
     Size given = {0, 0};         // the size the settings gave the window
     Size windowed = {0, 0};      // its size as the X server last had it out of the full screen
     std::string watching;        // how a replay is watched ("x4", "(pause)"); empty for a game
+    bool setup_seen = false;     // the setup screen has been opened in this run
 };
 
 View view;
@@ -78,9 +82,16 @@ View view;
 // The game's name, or what the window watches.
 std::string game_title() { return view.watching.empty() ? title : std::string(title) + " - replay " + view.watching; }
 
+// The game's name with the way to the settings, while the player may not know it: with --1998
+// F10 is the game's, and while a replay is watched it opens nothing.
+std::string shown_title() {
+    if (view.setup_seen || launch.options.settings_of_1998 || !view.watching.empty()) return game_title();
+    return platform::in_english() ? hint_title_english : hint_title;
+}
+
 void show_title() {
     const char* paused = platform::in_english() ? paused_title_english : paused_title;
-    SDL_SetWindowTitle(view.window, view.paused ? paused : game_title().c_str());
+    SDL_SetWindowTitle(view.window, view.paused ? paused : shown_title().c_str());
 }
 
 bool square_pixels() { return platform::setting(platform::settings, platform::SettingName::square_pixels) != 0; }
@@ -221,7 +232,7 @@ bool view_open() {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (platform::setting(platform::settings, platform::SettingName::fullscreen))
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    view.window = SDL_CreateWindow(game_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+    view.window = SDL_CreateWindow(shown_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                    size.height, flags);
     if (!view.window) {
         platform::report_problem((std::string("cannot open a window: ") + SDL_GetError()).c_str());
@@ -296,6 +307,12 @@ void view_show_paused(bool paused) {
     if (paused == view.paused || !view.window) return;
     view.paused = paused;
     show_title();
+}
+
+void view_setup_opened() {
+    if (view.setup_seen) return;
+    view.setup_seen = true;
+    if (view.window && !view.paused && !view.title_back_us) show_title();
 }
 
 void view_show_watching(const std::string& words) {

@@ -32,6 +32,8 @@ Size view_settings_size();
 void view_repaint_all();
 // The title says when the game stands still because the player is away.
 void view_show_paused(bool paused);
+// The title says how to open the setup screen until it has been opened once in this run.
+void view_setup_opened();
 // The title says that a replay is watched, and how ("x4", "(pause)", "(fin)"); empty for a game.
 void view_show_watching(const std::string& words);
 // The game took a key: its effect goes out as soon as a present is allowed.
