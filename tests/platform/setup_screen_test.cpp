@@ -59,8 +59,7 @@ TEST_F(SetupScreenTest, KeysChooseALineAndStepItsValue) {
         {pc_keys::end, SetupAction::none, 8},
         {pc_keys::up, SetupAction::none, 7},
         {pc_keys::up, SetupAction::none, 6},                // scale
-        {pc_keys::left, SetupAction::changed, 6},           // 0 -> 16
-        {pc_keys::space, SetupAction::changed, 6},          // 16 -> 0
+        {pc_keys::left, SetupAction::none, 6},              // "fits the screen" is its first: it stops there
         {pc_keys::space, SetupAction::changed, 6},          // 0 -> 1
         {{'x', 0}, SetupAction::none, 6},
         {pc_keys::home, SetupAction::none, 0},
@@ -78,6 +77,29 @@ TEST_F(SetupScreenTest, KeysChooseALineAndStepItsValue) {
     EXPECT_EQ(platform::setting(platform::settings, SettingName::scale), 1);
     for (platform::Key key : {pc_keys::esc, pc_keys::f10})
         EXPECT_EQ(platform::setup_key(key).action, SetupAction::closed);
+}
+
+// The window's size stops at its ends under the arrows, and Enter steps it on and round.
+TEST_F(SetupScreenTest, TheWindowSizeStopsAtItsEnds) {
+    struct Case {
+        int from;
+        platform::Key key;
+        SetupAction action;
+        int to;
+    };
+    const Case cases[] = {
+        {0, pc_keys::left, SetupAction::none, 0},           {0, pc_keys::right, SetupAction::changed, 1},
+        {1, pc_keys::left, SetupAction::changed, 0},        {platform::max_scale, pc_keys::right, SetupAction::none, 16},
+        {platform::max_scale, pc_keys::left, SetupAction::changed, 15},
+        {platform::max_scale, pc_keys::enter, SetupAction::changed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        platform::set_setting(platform::settings, SettingName::scale, c.from);
+        platform::setup_screen.selected = 6;
+        EXPECT_EQ(platform::setup_key(c.key).action, c.action);
+        EXPECT_EQ(platform::setting(platform::settings, SettingName::scale), c.to);
+    }
 }
 
 // The mouse counts 8 units a text cell, as the driver does in the text mode.
@@ -180,6 +202,15 @@ TEST_F(SetupScreenTest, TheReplaysPageListsTheTablesFirstAndWatchesOne) {
     EXPECT_NE(table, std::string::npos) << text;
     EXPECT_NE(newest, std::string::npos) << text;
     EXPECT_LT(table, newest);
+    // Esc goes back to the settings from here, F10 to the game.
+    EXPECT_EQ(row_text(platform::console_rows - 1).find(" ↑↓ Choisir   Entrée Regarder   Échap Réglages   F10 Reprendre"),
+              0u);
+    platform::set_setting(platform::settings, SettingName::language, platform::language_en);
+    platform::setup_draw();
+    text = screen_text();
+    EXPECT_NE(text.find("* 2026-12-24 10:00       12600 points  Zed"), std::string::npos) << text;
+    EXPECT_EQ(row_text(platform::console_rows - 1).find(" ↑↓ Choose   Enter Watch   Esc The settings   F10 Back to the game"),
+              0u);
     platform::SetupOutcome watch = platform::setup_key(pc_keys::enter);
     EXPECT_EQ(watch.action, SetupAction::watch);
     EXPECT_EQ(watch.replay, "2026-12-24_10-00-00_12600_Zed.replay");

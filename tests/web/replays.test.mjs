@@ -90,7 +90,8 @@ test('a game played by keys is kept, listed, downloaded, proved as recorded and 
   await until('the game in the list', async () => (await link.count()) === 1, 20000);
   const file = await link.getAttribute('download');
   assert.match(file, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_0\.replay$/);
-  assert.match(await link.textContent(), /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d — 0 points$/);
+  // The page speaks French by default, and writes its dates as the setup screen does.
+  assert.match(await link.textContent(), /^\d\d\/\d\d\/\d{4} \d\d:\d\d:\d\d — 0 points$/);
 
   const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
   assert.equal(download.suggestedFilename(), file);

@@ -24,13 +24,16 @@ mergeInto(LibraryManager.library, {
     },
 
     // One line of the list: its date and time, score and name, and the link that downloads it.
+    // The date reads as on the setup screen: 25/12/2026 in French, 2026-12-25 in English.
     entry: function(file, date, score, name) {
       var R = TarvelReplays;
       var item = document.createElement('li');
       var link = document.createElement('a');
       link.href = '#';
       link.download = file;
-      link.textContent = date.replace('_', ' ').replace(/-(\d\d)-(\d\d)$/, ':$1:$2') + ' — ' + score + ' points' +
+      var when = date.replace('_', ' ').replace(/-(\d\d)-(\d\d)$/, ':$1:$2');
+      when = R.words(when.replace(/^(\d{4})-(\d\d)-(\d\d)/, '$3/$2/$1'), when);
+      link.textContent = when + ' — ' + score + ' points' +
                          (name ? ' — ' + name.replace(/_/g, ' ') : '');
       // The file is read only when it is asked for: the storage may have let it go since.
       link.addEventListener('click', function(event) {

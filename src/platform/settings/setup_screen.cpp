@@ -60,7 +60,9 @@ const SettingWords& words(SettingName name) {
             {"Manettes",
              {"ignorées", "actives"},
              {"Les manettes sont ignorées.",
-              "Les manettes jouent comme le clavier : la croix pour les flèches, A pour Entrée, B pour Échap."}},
+              "Les manettes jouent comme le clavier : en partie, la croix déplace, A tourne la pièce, B la fait "
+              "descendre, X une nouvelle partie, Y les scores, Start la pause, Back pour Échap. Ici, la croix "
+              "choisit et change, Back revient au jeu."}},
             {"Plein écran",
              {"non", "oui"},
              {"Le jeu s'ouvre dans une fenêtre (F11 ou Alt+Entrée bascule).",
@@ -97,7 +99,8 @@ const SettingWords& words(SettingName name) {
             {"Gamepads",
              {"ignored", "on"},
              {"Gamepads are ignored.",
-              "Gamepads play as the keyboard: the pad for the arrows, A for Enter, B for Esc."}},
+              "Gamepads play as the keyboard: in a game the pad moves, A turns the piece, B drops it, X a new "
+              "game, Y the scores, Start pauses, Back for Esc. Here the pad chooses and changes, Back resumes."}},
             {"Full screen",
              {"no", "yes"},
              {"The game opens in a window (F11 or Alt+Enter switches).",
@@ -127,8 +130,9 @@ struct ScreenWords {
     const char* back_label;
     const char* back_description;
     const char* help_line;
-    const char* whole_screen;  // the scale of 0
-    const char* times;         // after another scale
+    const char* listing_help_line;  // the replays' page's: Esc goes back to the settings there
+    const char* whole_screen;       // the scale of 0
+    const char* times;              // after another scale
 };
 
 const ScreenWords& screen_words() {
@@ -139,13 +143,15 @@ const ScreenWords& screen_words() {
          "Regarder cette partie telle qu'elle a été jouée. Espace : pause, + et - : vitesse, flèche droite : une "
          "seconde de plus en pause, Origine : du début, Échap : fin.",
          "Retour aux réglages", "Revenir à la page des réglages.",
-         " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre", "selon l'écran", " fois"},
+         " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre",
+         " ↑↓ Choisir   Entrée Regarder   Échap Réglages   F10 Reprendre", "selon l'écran", " fois"},
         {" The port's settings ", "Back to the game", "Back to the game, where it was. The settings are kept.",
          " Replays ", "Replays", "Watch the games played: those of the high-score table and the last 50.",
          "Watch this game as it was played. Space: pause, + and -: speed, right arrow: one more second while "
          "paused, Home: from the start, Esc: end.",
          "Back to the settings", "Back to the settings' page.",
-         " ↑↓ Choose   ←→ Enter Change   Esc F10 Back to the game", "fits the screen", " times"},
+         " ↑↓ Choose   ←→ Enter Change   Esc F10 Back to the game",
+         " ↑↓ Choose   Enter Watch   Esc The settings   F10 Back to the game", "fits the screen", " times"},
     };
     return all[in_english() ? 1 : 0];
 }
@@ -177,12 +183,14 @@ LineKind kind_of(int line) {
 }
 
 // A replay's line from its file's name, DATE_TIME_SCORE[_NAME].replay: "25/12/2026 13:04  12600
-// points  Zed", with a star for one of the table.
+// points  Zed" in French, "2026-12-25 13:04 ..." in English as the page writes it too, with a
+// star for one of the table.
 std::string replay_words(const ReplayLine& replay) {
     const std::string& file = replay.file;
     if (file.size() < 20) return file;
-    std::string words = file.substr(8, 2) + "/" + file.substr(5, 2) + "/" + file.substr(0, 4) + " " +
-                        file.substr(11, 2) + ":" + file.substr(14, 2);
+    std::string date =
+        in_english() ? file.substr(0, 10) : file.substr(8, 2) + "/" + file.substr(5, 2) + "/" + file.substr(0, 4);
+    std::string words = date + " " + file.substr(11, 2) + ":" + file.substr(14, 2);
     std::string rest = file.substr(0, file.size() - 7);  // without ".replay"
     size_t score_at = rest.find('_', 11);
     if (score_at != std::string::npos) {
@@ -324,14 +332,17 @@ void show_page(bool listing) {
     setup_draw();
 }
 
-// Enter, Space, a click, or an arrow aside on the highlighted line.
-SetupOutcome act(int by) {
+// Enter, Space, a click, or an arrow aside on the highlighted line. A setting of two values
+// flips either way; one of more values (the window's size) stops at its ends under the arrows,
+// as a slider does, and Enter, Space or a click steps it on and round to its first.
+SetupOutcome act(int by, bool arrow) {
     int line = setup_screen.selected;
     switch (kind_of(line)) {
         case LineKind::setting: {
             SettingName name = setup_screen.items[line];
-            int count = setting_max(name) + 1;
-            set_setting(settings, name, (setting(settings, name) + by + count) % count);
+            int count = setting_max(name) + 1, value = setting(settings, name) + by;
+            if (arrow && count > 2 && (value < 0 || value >= count)) return {SetupAction::none, {}, {}};
+            set_setting(settings, name, (value + count) % count);
             setup_draw();
             return {SetupAction::changed, name, {}};
         }
@@ -389,9 +400,9 @@ SetupOutcome setup_key(Key key) {
     if (is(pc_keys::end)) choose(line_count() - 1);
     if (is(pc_keys::page_up)) choose_a_page_away(-1);
     if (is(pc_keys::page_down)) choose_a_page_away(1);
-    if (is(pc_keys::left) && on_setting) return act(-1);
-    if (is(pc_keys::right) && on_setting) return act(1);
-    if (is(pc_keys::enter) || is(pc_keys::space)) return act(1);
+    if (is(pc_keys::left) && on_setting) return act(-1, true);
+    if (is(pc_keys::right) && on_setting) return act(1, true);
+    if (is(pc_keys::enter) || is(pc_keys::space)) return act(1, false);
     return {SetupAction::none, {}, {}};
 }
 
@@ -406,7 +417,7 @@ SetupOutcome setup_mouse(MouseState mouse) {
     int line = column > box_left && column < box_right ? line_at(row) : -1;
     if (line >= 0) setup_screen.selected = line;
     setup_draw();
-    if (pressed && line >= 0) return act(1);
+    if (pressed && line >= 0) return act(1, false);
     return {SetupAction::none, {}, {}};
 }
 
@@ -465,7 +476,8 @@ void setup_draw() {
     }
 
     fill(console_rows - 1, 0, console_columns - 1, ' ', black, light_grey);
-    put(0, console_rows - 1, screen_words().help_line, black, light_grey);
+    put(0, console_rows - 1, setup_screen.listing ? screen_words().listing_help_line : screen_words().help_line, black,
+        light_grey);
 
     if (setup_screen.pointer_shown && setup_screen.pointer_row >= 0 && setup_screen.pointer_row < console_rows &&
         setup_screen.pointer_column >= 0 && setup_screen.pointer_column < console_columns) {
