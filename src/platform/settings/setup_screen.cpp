@@ -60,9 +60,8 @@ const SettingWords& words(SettingName name) {
             {"Manettes",
              {"ignorées", "actives"},
              {"Les manettes sont ignorées.",
-              "Les manettes jouent comme le clavier : en partie, la croix déplace, A tourne la pièce, B la fait "
-              "descendre, X une nouvelle partie, Y les scores, Start la pause, Back pour Échap. Ici, la croix "
-              "choisit et change, Back revient au jeu."}},
+              "Les manettes jouent comme le clavier : en partie la croix déplace, A tourne la pièce, B la fait "
+              "tomber, X nouvelle partie, Y scores, Start pause, Back Échap. Ici la croix choisit et change."}},
             {"Plein écran",
              {"non", "oui"},
              {"Le jeu s'ouvre dans une fenêtre (F11 ou Alt+Entrée bascule).",
@@ -100,7 +99,7 @@ const SettingWords& words(SettingName name) {
              {"ignored", "on"},
              {"Gamepads are ignored.",
               "Gamepads play as the keyboard: in a game the pad moves, A turns the piece, B drops it, X a new "
-              "game, Y the scores, Start pauses, Back for Esc. Here the pad chooses and changes, Back resumes."}},
+              "game, Y the scores, Start pauses, Back is Esc. Here the pad chooses and changes."}},
             {"Full screen",
              {"no", "yes"},
              {"The game opens in a window (F11 or Alt+Enter switches).",
@@ -126,6 +125,7 @@ struct ScreenWords {
     const char* replays_heading;
     const char* replays_label;
     const char* replays_description;
+    const char* no_replays;  // the replays' line's words while none is kept
     const char* replay_description;
     const char* back_label;
     const char* back_description;
@@ -140,13 +140,14 @@ const ScreenWords& screen_words() {
         {" Réglages du portage ", "Reprendre la partie", "Revenir au jeu, là où il en était. Les réglages sont gardés.",
          " Rediffusions ", "Rediffusions",
          "Revoir les parties jouées : celles du tableau des meilleurs scores et les 50 dernières.",
+         "aucune pour l'instant",
          "Regarder cette partie telle qu'elle a été jouée. Espace : pause, + et - : vitesse, flèche droite : une "
          "seconde de plus en pause, Origine : du début, Échap : fin.",
          "Retour aux réglages", "Revenir à la page des réglages.",
          " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre",
          " ↑↓ Choisir   Entrée Regarder   Échap Réglages   F10 Reprendre", "selon l'écran", " fois"},
         {" The port's settings ", "Back to the game", "Back to the game, where it was. The settings are kept.",
-         " Replays ", "Replays", "Watch the games played: those of the high-score table and the last 50.",
+         " Replays ", "Replays", "Watch the games played: those of the high-score table and the last 50.", "none yet",
          "Watch this game as it was played. Space: pause, + and -: speed, right arrow: one more second while "
          "paused, Home: from the start, Esc: end.",
          "Back to the settings", "Back to the settings' page.",
@@ -165,14 +166,14 @@ std::string value_words(SettingName name, int value) {
 }
 
 // The page's lines: its leading ones (the settings, or the replays), a rule, then the trailing
-// ones (the replays' line if there are replays, and the resume line; or the way back).
+// ones (the replays' line and the resume line; or the way back).
 enum class LineKind { setting, replays, resume, replay, back };
 
 int leading_lines() {
     return static_cast<int>(setup_screen.listing ? setup_screen.replays.size() : setup_screen.items.size());
 }
 
-int trailing_lines() { return setup_screen.listing || setup_screen.replays.empty() ? 1 : 2; }
+int trailing_lines() { return setup_screen.listing ? 1 : 2; }
 
 int line_count() { return leading_lines() + trailing_lines(); }
 
@@ -275,8 +276,7 @@ int tallest_description() {
     } else {
         for (SettingName name : setup_screen.items)
             texts.insert(texts.end(), {words(name).descriptions[0], words(name).descriptions[1]});
-        texts.push_back(screen.resume_description);
-        if (!setup_screen.replays.empty()) texts.push_back(screen.replays_description);
+        texts.insert(texts.end(), {screen.resume_description, screen.replays_description});
     }
     int tallest = 0;
     for (const std::string& text : texts)
@@ -346,7 +346,10 @@ SetupOutcome act(int by, bool arrow) {
             setup_draw();
             return {SetupAction::changed, name, {}};
         }
-        case LineKind::replays: show_page(true); break;
+        case LineKind::replays:
+            // Until a first game ends there is no page to show: the line says so.
+            if (!setup_screen.replays.empty()) show_page(true);
+            break;
         case LineKind::resume: return {SetupAction::closed, {}, {}};
         case LineKind::replay: return {SetupAction::watch, {}, setup_screen.replays[line].file};
         case LineKind::back: show_page(false); break;
@@ -453,6 +456,9 @@ void setup_draw() {
                                 : kind == LineKind::back   ? screen_words().back_label
                                                            : replay_words(setup_screen.replays[line]);
             put(label_column - (kind == LineKind::replay ? 2 : 0), row, label, white, background, more_column - 2);
+            if (kind == LineKind::replays && setup_screen.replays.empty())
+                put(value_column + 2, row, screen_words().no_replays, lit ? white : yellow, background,
+                    more_column - 2);
             continue;
         }
         SettingName name = setup_screen.items[line];

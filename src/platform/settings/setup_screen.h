@@ -46,8 +46,8 @@ struct SetupOutcome {
     std::string replay;  // the replay's file to watch
 };
 
-// Opens the screen on the first of these settings and draws it. With replays, a line leads to
-// their page.
+// Opens the screen on the first of these settings and draws it. A line leads to the replays'
+// page, and says when there are none yet.
 void setup_open(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays = {});
 void setup_close();
 // Up and down choose a line, Home and End the first and the last, PgUp and PgDn a list's
