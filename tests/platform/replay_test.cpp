@@ -85,12 +85,14 @@ TEST_F(ReplayTest, AFileThatIsNoReplayIsRefusedWithStatus2) {
     struct Case {
         const char* what;
         const char* path;
-        const char* message;
+        std::string message;
     };
     write("script.txt", "wait 600\nkey x x x\n");
     write("future.replay", replay("end score=0 level=3\n", "tarvel2-replay 2\n"));
     write("cut.replay", replay(""));
     write("garbage.replay", std::string("\x7f" "ELF\x01\x02\x00\xff\xfe garbage\n", 18));
+    write("empty.replay", "");
+    write("terminal.replay", "\x1b]0;owned\x07" + std::string(100, 'x') + "\ntarvel2-replay 1\n");
     write("late.replay", "tarvel2-replay 1\nwait 5\nmachine hundredths=1 equipment=0\n");
     fs::create_directory("directory.replay");
     mkfifo("pipe.replay", 0644);
@@ -112,10 +114,13 @@ TEST_F(ReplayTest, AFileThatIsNoReplayIsRefusedWithStatus2) {
         {"a wait past a day", "forever.replay", "line 2: the script would run past 86400000 ms (a day)"},
         {"a sign among the score file's bytes", "signed.replay", "line 2: scores takes"},
         {"a name that would drive the terminal", "\x1b]0;owned\x07.replay", "\\x1b]0;owned\\x07.replay cannot be read"},
-        {"a script", "script.txt", "is not a replay"},
+        {"a script", "script.txt", "script.txt is not a replay: its first line is 'wait 600'\n"},
+        {"empty", "empty.replay", "empty.replay is not a replay: it is empty\n"},
+        {"a first line that would drive the terminal", "terminal.replay",
+         "is not a replay: its first line is '\\x1b]0;owned\\x07" + std::string(44, 'x') + "...'\n"},
         {"a future version", "future.replay", "a replay of version 2, newer than this program reads (1)"},
         {"cut", "cut.replay", "is cut"},
-        {"garbage", "garbage.replay", "line 1: unknown command"},
+        {"garbage", "garbage.replay", "is not a replay: its first line is '\\x7fELF\\x01\\x02\\x00\\xff\\xfe garbage'\n"},
         {"a header after the session began", "late.replay", "line 3: machine comes before"},
         {"missing", "missing.replay", "cannot be read"},
         {"a directory", "directory.replay", "is a directory"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +183,22 @@ TEST(Settings, AnAssignmentNamesASettingAndItsValue) {
         EXPECT_EQ(name, c.name);
         EXPECT_EQ(value, c.value);
     }
+}
+
+// The replay format's page lists the settings a replay sets: those that change the game, as the
+// table has them, in its order.
+TEST(Settings, TheReplayFormatListsTheSettingsThatChangeTheGame) {
+    std::ifstream file(std::filesystem::path(TARVEL_SOURCE_DIR) / "docs" / "replay-format.md");
+    ASSERT_TRUE(file) << "docs/replay-format.md";
+    std::string line;
+    bool found = false;
+    while (!found && std::getline(file, line)) found = line.rfind("| `set NAME=VALUE` |", 0) == 0;
+    ASSERT_TRUE(found) << "the set line's row";
+    std::string listed;
+    const std::regex choice("`([a-z_]+=[^`]*)`");
+    for (std::sregex_iterator it(line.begin(), line.end(), choice), end; it != end; ++it)
+        listed += (listed.empty() ? "" : "  ") + std::regex_replace((*it)[1].str(), std::regex(R"(\\\|)"), "|");
+    EXPECT_EQ(listed, platform::game_setting_choices()) << line;
 }
 
 }  // namespace

@@ -51,22 +51,22 @@ TEST_F(SetupScreenTest, KeysChooseALineAndStepItsValue) {
         int selected;
     };
     const Step steps[] = {
-        {pc_keys::up, SetupAction::none, 8},                // from the first line up to the resume line
+        {pc_keys::up, SetupAction::none, 9},                // from the first line up to the resume line
         {pc_keys::down, SetupAction::none, 0},              // and round again
         {pc_keys::enter, SetupAction::changed, 0},          // escape: quit -> menu
         {pc_keys::right, SetupAction::changed, 0},          // menu -> quit, round
         {pc_keys::left, SetupAction::changed, 0},           // quit -> menu, back round
-        {pc_keys::end, SetupAction::none, 8},
+        {pc_keys::end, SetupAction::none, 9},
+        {pc_keys::up, SetupAction::none, 8},                // the replays' line
         {pc_keys::up, SetupAction::none, 7},
         {pc_keys::up, SetupAction::none, 6},                // scale
-        {pc_keys::left, SetupAction::changed, 6},           // 0 -> 16
-        {pc_keys::space, SetupAction::changed, 6},          // 16 -> 0
+        {pc_keys::left, SetupAction::none, 6},              // "fits the screen" is its first: it stops there
         {pc_keys::space, SetupAction::changed, 6},          // 0 -> 1
         {{'x', 0}, SetupAction::none, 6},
         {pc_keys::home, SetupAction::none, 0},
-        {pc_keys::page_down, SetupAction::none, 8},
-        {pc_keys::right, SetupAction::none, 8},             // the resume line has no value
-        {pc_keys::enter, SetupAction::closed, 8},
+        {pc_keys::page_down, SetupAction::none, 9},
+        {pc_keys::right, SetupAction::none, 9},             // the resume line has no value
+        {pc_keys::enter, SetupAction::closed, 9},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(platform::setup_screen.selected);
@@ -78,6 +78,29 @@ TEST_F(SetupScreenTest, KeysChooseALineAndStepItsValue) {
     EXPECT_EQ(platform::setting(platform::settings, SettingName::scale), 1);
     for (platform::Key key : {pc_keys::esc, pc_keys::f10})
         EXPECT_EQ(platform::setup_key(key).action, SetupAction::closed);
+}
+
+// The window's size stops at its ends under the arrows, and Enter steps it on and round.
+TEST_F(SetupScreenTest, TheWindowSizeStopsAtItsEnds) {
+    struct Case {
+        int from;
+        platform::Key key;
+        SetupAction action;
+        int to;
+    };
+    const Case cases[] = {
+        {0, pc_keys::left, SetupAction::none, 0},           {0, pc_keys::right, SetupAction::changed, 1},
+        {1, pc_keys::left, SetupAction::changed, 0},        {platform::max_scale, pc_keys::right, SetupAction::none, 16},
+        {platform::max_scale, pc_keys::left, SetupAction::changed, 15},
+        {platform::max_scale, pc_keys::enter, SetupAction::changed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        platform::set_setting(platform::settings, SettingName::scale, c.from);
+        platform::setup_screen.selected = 6;
+        EXPECT_EQ(platform::setup_key(c.key).action, c.action);
+        EXPECT_EQ(platform::setting(platform::settings, SettingName::scale), c.to);
+    }
 }
 
 // The mouse counts 8 units a text cell, as the driver does in the text mode.
@@ -96,8 +119,11 @@ TEST_F(SetupScreenTest, ThePointerChoosesTheLineItIsOnAndAClickSteps) {
     EXPECT_EQ(platform::setup_screen.selected, 1);
     EXPECT_EQ(at(30, 0, 0).action, SetupAction::none);  // the title
     EXPECT_EQ(platform::setting(platform::settings, SettingName::keys), platform::keys_mended);
-    // The resume line, below the rule.
-    EXPECT_EQ(at(30, 14, 1).action, SetupAction::closed);
+    // The replays' line, below the rule, with none kept yet: no page to go to; then the resume line.
+    EXPECT_EQ(at(30, 14, 1).action, SetupAction::none);
+    EXPECT_FALSE(platform::setup_screen.listing);
+    at(30, 14, 0);
+    EXPECT_EQ(at(30, 15, 1).action, SetupAction::closed);
 }
 
 TEST_F(SetupScreenTest, ItShowsEachSettingWithItsValueAndTheChosenOnesDescription) {
@@ -157,13 +183,34 @@ TEST_F(SetupScreenTest, AHostShowsOnlyItsOwnSettings) {
     std::string text = screen_text();
     EXPECT_EQ(text.find("Plein écran"), std::string::npos);
     EXPECT_EQ(platform::setup_key(pc_keys::up).action, SetupAction::none);
-    EXPECT_EQ(platform::setup_screen.selected, 2);
+    EXPECT_EQ(platform::setup_screen.selected, 3);
     EXPECT_EQ(platform::setup_key(pc_keys::enter).action, SetupAction::closed);
 }
 
 }  // namespace
 
 namespace {
+
+// The replays' line shows before any game is kept, in either language, and says there are none
+// yet; Enter there stays on the settings.
+TEST_F(SetupScreenTest, TheReplaysLineShowsWhenNoneIsKept) {
+    struct Case {
+        platform::LanguageValue language;
+        const char* line;
+    };
+    for (const Case& c : {Case{platform::language_fr, "Rediffusions                  aucune pour l'instant"},
+                          Case{platform::language_en, "Replays                       none yet"}}) {
+        SCOPED_TRACE(c.line);
+        platform::set_setting(platform::settings, SettingName::language, c.language);
+        platform::setup_open(window_items);
+        EXPECT_NE(screen_text().find(c.line), std::string::npos) << screen_text();
+        platform::setup_key(pc_keys::end);
+        platform::setup_key(pc_keys::up);
+        EXPECT_EQ(platform::setup_key(pc_keys::enter).action, SetupAction::none);
+        EXPECT_FALSE(platform::setup_screen.listing);
+        EXPECT_EQ(platform::setup_screen.selected, static_cast<int>(window_items.size()));
+    }
+}
 
 // With replays, a line leads to their page: those of the table first, Enter asks to watch one,
 // Esc goes back to the settings.
@@ -180,6 +227,15 @@ TEST_F(SetupScreenTest, TheReplaysPageListsTheTablesFirstAndWatchesOne) {
     EXPECT_NE(table, std::string::npos) << text;
     EXPECT_NE(newest, std::string::npos) << text;
     EXPECT_LT(table, newest);
+    // Esc goes back to the settings from here, F10 to the game.
+    EXPECT_EQ(row_text(platform::console_rows - 1).find(" ↑↓ Choisir   Entrée Regarder   Échap Réglages   F10 Reprendre"),
+              0u);
+    platform::set_setting(platform::settings, SettingName::language, platform::language_en);
+    platform::setup_draw();
+    text = screen_text();
+    EXPECT_NE(text.find("* 2026-12-24 10:00       12600 points  Zed"), std::string::npos) << text;
+    EXPECT_EQ(row_text(platform::console_rows - 1).find(" ↑↓ Choose   Enter Watch   Esc The settings   F10 Back to the game"),
+              0u);
     platform::SetupOutcome watch = platform::setup_key(pc_keys::enter);
     EXPECT_EQ(watch.action, SetupAction::watch);
     EXPECT_EQ(watch.replay, "2026-12-24_10-00-00_12600_Zed.replay");
@@ -240,15 +296,12 @@ TEST_F(SetupScreenTest, EveryPageStaysInsideTheConsoleHoweverManyReplays) {
         const std::vector<platform::ReplayLine> replays = shelf(count);
         platform::setup_open(window_items, replays);
         expect_drawn_within_the_console();
-        const int settings_lines = static_cast<int>(window_items.size()) + (count > 0 ? 2 : 1);
+        const int settings_lines = static_cast<int>(window_items.size()) + 2;
         for (int line = 0; line < settings_lines; ++line) {
             platform::setup_key(pc_keys::down);
             expect_drawn_within_the_console();
         }
-        if (count == 0) {
-            EXPECT_FALSE(shows(screen_text(), "Rediffusions"));
-            continue;
-        }
+        if (count == 0) continue;
         platform::setup_key(pc_keys::end);
         platform::setup_key(pc_keys::up);
         platform::setup_key(pc_keys::enter);

@@ -247,7 +247,7 @@ test('a replay too large or no replay at all is refused with a line, and the gam
       said: /^16mib\.replay est trop grand : la page lit des rediffusions de 8 Mio au plus\.$/ },
     { name: '65mib.replay', file: { text: header, padding: 65 * mib }, said: /^65mib\.replay est trop grand/ },
     { name: 'random.bin', file: { padding: 4096, random: true },
-      said: /^random\.bin n'est pas une rediffusion de Tarvel 2\.$/ },
+      said: /^random\.bin n'est pas une rediffusion de Tarvel 2 : sa première ligne est '/ },
     { name: 'zeros.replay', file: { text: header + 'wait 10\n', padding: 16 },
       said: /^zeros\.replay n'est pas une rediffusion/ },
     { name: 'binary.replay', file: { text: header + '\u0001', padding: 4096, random: true },
@@ -284,7 +284,7 @@ test('in English, the question and the refusals are in English', async () => {
   assert.equal(await message(), 'big.replay is too large: the page reads replays of up to 8 MiB.');
   await drop('notes.txt', { text: 'some notes\n' });
   await until('notes.txt refused', async () => (await message()).startsWith('notes.txt'), 5000, 100);
-  assert.equal(await message(), 'notes.txt is not a Tarvel 2 replay.');
+  assert.equal(await message(), 'notes.txt is not a Tarvel 2 replay: its first line is \'some notes\'.');
   await drop('other.replay', { text: replay });
   await until('the question', asking, 5000, 100);
   assert.equal(await page.locator('#leave-question').textContent(),

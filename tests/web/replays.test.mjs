@@ -90,7 +90,8 @@ test('a game played by keys is kept, listed, downloaded, proved as recorded and 
   await until('the game in the list', async () => (await link.count()) === 1, 20000);
   const file = await link.getAttribute('download');
   assert.match(file, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_0\.replay$/);
-  assert.match(await link.textContent(), /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d — 0 points$/);
+  // The page speaks French by default, and writes its dates as the setup screen does.
+  assert.match(await link.textContent(), /^\d\d\/\d\d\/\d{4} \d\d:\d\d:\d\d — 0 points$/);
 
   const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
   assert.equal(download.suggestedFilename(), file);
@@ -139,12 +140,16 @@ test('a file that is not a replay is refused on the page; a replay is handed to 
   }, [name, contents, padding]);
   const pick = (name, contents) => page.locator('#replay-file').setInputFiles({ name, mimeType: 'text/plain', buffer: Buffer.from(contents) });
 
-  const notReplay = (name) => `${name} n'est pas une rediffusion de Tarvel 2.`;
+  // What is no replay is said with its first line, escaped and cut.
+  const notReplay = (line) => (name) => `${name} n'est pas une rediffusion de Tarvel 2 : sa première ligne est '${line}'.`;
   const cases = [
-    { how: 'picked', open: pick, name: 'notes.txt', contents: 'tarvel2-replays 1\n', said: notReplay },
-    { how: 'dropped', open: drop, name: 'x.replay', contents: 'wait 100\ntarvel2-replay 1\n', said: notReplay },
-    { how: 'picked', open: pick, name: 'empty.replay', contents: '', said: notReplay },
-    { how: 'dropped', open: drop, name: 'picture.png', contents: '\x89PNG\r\n', said: notReplay },
+    { how: 'picked', open: pick, name: 'notes.txt', contents: 'tarvel2-replays 1\n', said: notReplay('tarvel2-replays 1') },
+    { how: 'dropped', open: drop, name: 'x.replay', contents: 'wait 100\ntarvel2-replay 1\n', said: notReplay('wait 100') },
+    { how: 'picked', open: pick, name: 'empty.replay', contents: '',
+      said: (name) => `${name} n'est pas une rediffusion de Tarvel 2 : il est vide.` },
+    { how: 'dropped', open: drop, name: 'picture.png', contents: '\x89PNG\r\n', said: notReplay('\\xc2\\x89PNG') },
+    { how: 'dropped', open: drop, name: 'terminal.replay', contents: '\x1b]0;owned\x07' + 'x'.repeat(70) + '\n',
+      said: notReplay('\\x1b]0;owned\\x07' + 'x'.repeat(44) + '...') },
     { how: 'dropped', open: drop, name: 'huge.replay', contents: replay, padding: 64 * 1024 * 1024 + 1 - replay.length,
       said: (name) => `${name} est trop grand : la page lit des rediffusions de 8 Mio au plus.` },
   ];

@@ -16,6 +16,20 @@ mergeInto(LibraryManager.library, {
       return document.documentElement.lang === 'en' ? english : french;
     },
 
+    // A line of an outside file as a message shows it, as the program's messages do: control
+    // characters as \xNN (their UTF-8 bytes), cut once 60 characters are written.
+    printable: function(line) {
+      var text = '';
+      for (var character of line) {
+        if (text.length >= 60) return text + '...';
+        var code = character.codePointAt(0);
+        if (code < 0x20 || code === 0x7f) text += '\\x' + code.toString(16).padStart(2, '0');
+        else if (code >= 0x80 && code < 0xa0) text += '\\xc2\\x' + code.toString(16);
+        else text += character;
+      }
+      return text;
+    },
+
     // Shown in the panel, which opens for it.
     say: function(text) {
       var R = TarvelReplays;
@@ -24,13 +38,16 @@ mergeInto(LibraryManager.library, {
     },
 
     // One line of the list: its date and time, score and name, and the link that downloads it.
+    // The date reads as on the setup screen: 25/12/2026 in French, 2026-12-25 in English.
     entry: function(file, date, score, name) {
       var R = TarvelReplays;
       var item = document.createElement('li');
       var link = document.createElement('a');
       link.href = '#';
       link.download = file;
-      link.textContent = date.replace('_', ' ').replace(/-(\d\d)-(\d\d)$/, ':$1:$2') + ' — ' + score + ' points' +
+      var when = date.replace('_', ' ').replace(/-(\d\d)-(\d\d)$/, ':$1:$2');
+      when = R.words(when.replace(/^(\d{4})-(\d\d)-(\d\d)/, '$3/$2/$1'), when);
+      link.textContent = when + ' — ' + score + ' points' +
                          (name ? ' — ' + name.replace(/_/g, ' ') : '');
       // The file is read only when it is asked for: the storage may have let it go since.
       link.addEventListener('click', function(event) {
@@ -76,7 +93,17 @@ mergeInto(LibraryManager.library, {
         return;
       }
       file.text().then(function(text) {
-        if (!/^tarvel2-replay \d+\r?(\n|$)/.test(text) || text.indexOf('\0') >= 0) {
+        // A file whose first line is not a replay's says what that line holds.
+        if (!/^tarvel2-replay \d+\r?(\n|$)/.test(text)) {
+          var first = R.printable(text.split('\n')[0].replace(/\r$/, ''));
+          R.say(text === '' ? R.words(file.name + ' n\'est pas une rediffusion de Tarvel 2 : il est vide.',
+                                      file.name + ' is not a Tarvel 2 replay: it is empty.')
+                            : R.words(file.name + ' n\'est pas une rediffusion de Tarvel 2 : sa première ligne est \'' +
+                                          first + '\'.',
+                                      file.name + ' is not a Tarvel 2 replay: its first line is \'' + first + '\'.'));
+          return;
+        }
+        if (text.indexOf('\0') >= 0) {
           refuse();
           return;
         }

@@ -15,19 +15,23 @@
 
 namespace {
 
-constexpr char usage[] =
-    "usage: tarvel2-headless [--equipment WORD] [--hundredths N] [--out DIR] [--limit-ms MS]\n"
-    "                        [--set NAME=VALUE]... [SCRIPT]\n"
-    "       tarvel2-headless --verify REPLAY\n"
-    "Runs the game in the current directory with input from SCRIPT (a file, or - for standard\n"
-    "input); screens are dumped into DIR. No settings file is read: the port's settings are the\n"
-    "defaults but for those --set gives, any number of them (tarvel2 --help lists them; here only\n"
-    "escape=quit|menu and keys=1998|mended change anything). A replay gives its own machine and\n"
-    "score file, which stays in memory.\n"
-    "--verify plays the replay, writing nothing, and prints each game's score and level and whether\n"
-    "they are as recorded: status 0 when every game is, 1 when one is not, 2 for a file that is not\n"
-    "a replay or pictures that are missing or bad. Without data/ in the current directory, an\n"
-    "installed tarvel2-headless plays it with the installation's pictures.\n";
+// The help text; the settings that change the game are the table's.
+std::string usage() {
+    return std::string(
+               "usage: tarvel2-headless [--equipment WORD] [--hundredths N] [--out DIR] [--limit-ms MS]\n"
+               "                        [--set NAME=VALUE]... [SCRIPT]\n"
+               "       tarvel2-headless --verify REPLAY\n"
+               "Runs the game in the current directory with input from SCRIPT (a file, or - for standard\n"
+               "input); screens are dumped into DIR. No settings file is read: the port's settings are the\n"
+               "defaults but for those --set gives, any number of them (tarvel2 --help lists them); here only\n"
+               "those that change the game change anything: ") +
+           platform::game_setting_choices() + "\n" +
+           "A replay gives its own machine and score file, which stays in memory.\n"
+           "--verify plays the replay, writing nothing, and prints each game's score and level and whether\n"
+           "they are as recorded: status 0 when every game is, 1 when one is not, 2 for a file that is not\n"
+           "a replay or pictures that are missing or bad. Without data/ in the current directory, an\n"
+           "installed tarvel2-headless plays it with the installation's pictures.\n";
+}
 
 bool parse_unsigned(const char* text, unsigned long long max, unsigned long long& value) {
     if (!*text || *text == '-') return false;
@@ -53,7 +57,7 @@ void use_installed_pictures(std::string& replay) {
 }
 
 int fail(const std::string& why) {
-    std::fprintf(stderr, "tarvel2-headless: %s\n%s", why.c_str(), usage);
+    std::fprintf(stderr, "tarvel2-headless: %s\n%s", why.c_str(), usage().c_str());
     return 2;
 }
 
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
             return i + 1 < argc && parse_unsigned(argv[++i], max, value);
         };
         if (argument == "--help" || argument == "-h") {
-            std::fputs(usage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         } else if (argument == "--equipment") {
             if (!option_value(0xFFFF)) return fail("--equipment takes a 16-bit word");

@@ -1,5 +1,6 @@
 #include "platform/sessions/replay_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,9 +9,17 @@
 #include <streambuf>
 #include <vector>
 
+#include "platform/files/printable.h"
 #include "platform/platform.h"
 
 namespace platform {
+
+namespace {
+
+// How much of a first line that is not a replay's a message shows.
+constexpr size_t first_line_shown = 60;
+
+}  // namespace
 
 // The file's bytes, a buffer at a time; a read that fails, or that goes on past what any replay
 // holds (a file that grows as it is read), is the stream's failure.
@@ -85,12 +94,21 @@ bool read_replay(std::istream& input, Replay& replay, std::string& why) {
         }
         events.clear();
     }
-    if (!reader.error().empty()) {
-        why = reader.error();
+    // A file whose first line is not a replay's says so, and what that line holds, rather than
+    // how it fails as a script; a replay's first line that is wrong (a newer version) says why.
+    if (reader.lines_read() == 0 && reader.error().empty()) {
+        why = "is not a replay: it is empty";
         return false;
     }
-    if (reader.header().version == 0) {
-        why = "is not a replay: its first line is not tarvel2-replay";
+    std::string_view first = reader.last_line();
+    std::string_view first_word = first.substr(std::min(first.find_first_not_of(" \t"), first.size()));
+    first_word = first_word.substr(0, first_word.find_first_of(" \t\r"));
+    if (reader.lines_read() == 1 && reader.header().version == 0 && first_word != "tarvel2-replay") {
+        why = "is not a replay: its first line is '" + printable(first, first_line_shown) + "'";
+        return false;
+    }
+    if (!reader.error().empty()) {
+        why = reader.error();
         return false;
     }
     replay.header = reader.header();

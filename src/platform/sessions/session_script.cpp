@@ -338,6 +338,7 @@ bool ScriptReader::read_line(std::vector<ScriptEvent>& events) {
     // The end of its line was read with it, unless the file ended first.
     if (got > 0 && !input_.eof() && !too_long) --got;
     ++line_number_;
+    last_line_size_ = got;
     std::string why;
     Reading reading{time_us_, line_number_, header_, header_over_, replay_expected_};
     if (parse_line(std::string_view(line_.data(), got), reading, events, why)) {

@@ -89,12 +89,16 @@ public:
     const ScriptHeader& header() const { return header_; }
     // Have the lines read so far gone past the header, to the session's first wait or event?
     bool header_over() const { return header_over_; }
+    // How many lines were read, and the last one as far as it was taken, without its end.
+    int lines_read() const { return line_number_; }
+    std::string_view last_line() const { return {line_.data(), last_line_size_}; }
 
 private:
     std::istream& input_;
     std::string line_;  // room for the longest line and one byte more
     uint64_t time_us_ = 0;
     int line_number_ = 0;
+    size_t last_line_size_ = 0;
     bool ended_ = false;
     std::string error_;
     ScriptHeader header_;

@@ -119,6 +119,22 @@ bool setting_named(std::string_view text, SettingName& name) {
 
 int setting_max(SettingName name) { return info(name).max; }
 
+std::string setting_choices(SettingName name) {
+    const SettingInfo& setting = info(name);
+    std::string choices = std::string(setting.name) + "=";
+    if (setting.values[0] == nullptr) return choices + "0.." + std::to_string(setting.max);
+    for (int i = 0; i <= setting.max; ++i) choices += std::string(i == 0 ? "" : "|") + setting.values[i];
+    return choices;
+}
+
+std::string game_setting_choices() {
+    std::string choices;
+    for (int i = 0; i < setting_count; ++i)
+        if (setting_infos[i].changes_game)
+            choices += (choices.empty() ? "" : "  ") + setting_choices(static_cast<SettingName>(i));
+    return choices;
+}
+
 std::string setting_text(SettingName name, int value) {
     const SettingInfo& setting = info(name);
     if (setting.values[0] == nullptr) return std::to_string(value);

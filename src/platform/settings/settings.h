@@ -46,6 +46,10 @@ std::string setting_text(SettingName name, int value);
 bool setting_value(SettingName name, std::string_view text, int& value, std::string& why);
 // Does the setting change what the game does? Recordings carry those.
 bool setting_changes_game(SettingName name);
+// The values a setting takes as a help text writes them: "escape=quit|menu", "scale=0..16".
+std::string setting_choices(SettingName name);
+// Those of every setting that changes the game, in the table's order, two spaces apart.
+std::string game_setting_choices();
 
 // "NAME=VALUE", as --set and a script's set line give it; false with why.
 bool parse_setting_assignment(std::string_view text, SettingName& name, int& value, std::string& why);

@@ -60,7 +60,8 @@ const SettingWords& words(SettingName name) {
             {"Manettes",
              {"ignorées", "actives"},
              {"Les manettes sont ignorées.",
-              "Les manettes jouent comme le clavier : la croix pour les flèches, A pour Entrée, B pour Échap."}},
+              "Les manettes jouent comme le clavier : en partie la croix déplace, A tourne la pièce, B la fait "
+              "tomber, X nouvelle partie, Y scores, Start pause, Back Échap. Ici la croix choisit et change."}},
             {"Plein écran",
              {"non", "oui"},
              {"Le jeu s'ouvre dans une fenêtre (F11 ou Alt+Entrée bascule).",
@@ -97,7 +98,8 @@ const SettingWords& words(SettingName name) {
             {"Gamepads",
              {"ignored", "on"},
              {"Gamepads are ignored.",
-              "Gamepads play as the keyboard: the pad for the arrows, A for Enter, B for Esc."}},
+              "Gamepads play as the keyboard: in a game the pad moves, A turns the piece, B drops it, X a new "
+              "game, Y the scores, Start pauses, Back is Esc. Here the pad chooses and changes."}},
             {"Full screen",
              {"no", "yes"},
              {"The game opens in a window (F11 or Alt+Enter switches).",
@@ -123,12 +125,14 @@ struct ScreenWords {
     const char* replays_heading;
     const char* replays_label;
     const char* replays_description;
+    const char* no_replays;  // the replays' line's words while none is kept
     const char* replay_description;
     const char* back_label;
     const char* back_description;
     const char* help_line;
-    const char* whole_screen;  // the scale of 0
-    const char* times;         // after another scale
+    const char* listing_help_line;  // the replays' page's: Esc goes back to the settings there
+    const char* whole_screen;       // the scale of 0
+    const char* times;              // after another scale
 };
 
 const ScreenWords& screen_words() {
@@ -136,16 +140,19 @@ const ScreenWords& screen_words() {
         {" Réglages du portage ", "Reprendre la partie", "Revenir au jeu, là où il en était. Les réglages sont gardés.",
          " Rediffusions ", "Rediffusions",
          "Revoir les parties jouées : celles du tableau des meilleurs scores et les 50 dernières.",
+         "aucune pour l'instant",
          "Regarder cette partie telle qu'elle a été jouée. Espace : pause, + et - : vitesse, flèche droite : une "
          "seconde de plus en pause, Origine : du début, Échap : fin.",
          "Retour aux réglages", "Revenir à la page des réglages.",
-         " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre", "selon l'écran", " fois"},
+         " ↑↓ Choisir   ←→ Entrée Changer   Échap F10 Reprendre",
+         " ↑↓ Choisir   Entrée Regarder   Échap Réglages   F10 Reprendre", "selon l'écran", " fois"},
         {" The port's settings ", "Back to the game", "Back to the game, where it was. The settings are kept.",
-         " Replays ", "Replays", "Watch the games played: those of the high-score table and the last 50.",
+         " Replays ", "Replays", "Watch the games played: those of the high-score table and the last 50.", "none yet",
          "Watch this game as it was played. Space: pause, + and -: speed, right arrow: one more second while "
          "paused, Home: from the start, Esc: end.",
          "Back to the settings", "Back to the settings' page.",
-         " ↑↓ Choose   ←→ Enter Change   Esc F10 Back to the game", "fits the screen", " times"},
+         " ↑↓ Choose   ←→ Enter Change   Esc F10 Back to the game",
+         " ↑↓ Choose   Enter Watch   Esc The settings   F10 Back to the game", "fits the screen", " times"},
     };
     return all[in_english() ? 1 : 0];
 }
@@ -159,14 +166,14 @@ std::string value_words(SettingName name, int value) {
 }
 
 // The page's lines: its leading ones (the settings, or the replays), a rule, then the trailing
-// ones (the replays' line if there are replays, and the resume line; or the way back).
+// ones (the replays' line and the resume line; or the way back).
 enum class LineKind { setting, replays, resume, replay, back };
 
 int leading_lines() {
     return static_cast<int>(setup_screen.listing ? setup_screen.replays.size() : setup_screen.items.size());
 }
 
-int trailing_lines() { return setup_screen.listing || setup_screen.replays.empty() ? 1 : 2; }
+int trailing_lines() { return setup_screen.listing ? 1 : 2; }
 
 int line_count() { return leading_lines() + trailing_lines(); }
 
@@ -177,12 +184,14 @@ LineKind kind_of(int line) {
 }
 
 // A replay's line from its file's name, DATE_TIME_SCORE[_NAME].replay: "25/12/2026 13:04  12600
-// points  Zed", with a star for one of the table.
+// points  Zed" in French, "2026-12-25 13:04 ..." in English as the page writes it too, with a
+// star for one of the table.
 std::string replay_words(const ReplayLine& replay) {
     const std::string& file = replay.file;
     if (file.size() < 20) return file;
-    std::string words = file.substr(8, 2) + "/" + file.substr(5, 2) + "/" + file.substr(0, 4) + " " +
-                        file.substr(11, 2) + ":" + file.substr(14, 2);
+    std::string date =
+        in_english() ? file.substr(0, 10) : file.substr(8, 2) + "/" + file.substr(5, 2) + "/" + file.substr(0, 4);
+    std::string words = date + " " + file.substr(11, 2) + ":" + file.substr(14, 2);
     std::string rest = file.substr(0, file.size() - 7);  // without ".replay"
     size_t score_at = rest.find('_', 11);
     if (score_at != std::string::npos) {
@@ -267,8 +276,7 @@ int tallest_description() {
     } else {
         for (SettingName name : setup_screen.items)
             texts.insert(texts.end(), {words(name).descriptions[0], words(name).descriptions[1]});
-        texts.push_back(screen.resume_description);
-        if (!setup_screen.replays.empty()) texts.push_back(screen.replays_description);
+        texts.insert(texts.end(), {screen.resume_description, screen.replays_description});
     }
     int tallest = 0;
     for (const std::string& text : texts)
@@ -324,18 +332,24 @@ void show_page(bool listing) {
     setup_draw();
 }
 
-// Enter, Space, a click, or an arrow aside on the highlighted line.
-SetupOutcome act(int by) {
+// Enter, Space, a click, or an arrow aside on the highlighted line. A setting of two values
+// flips either way; one of more values (the window's size) stops at its ends under the arrows,
+// as a slider does, and Enter, Space or a click steps it on and round to its first.
+SetupOutcome act(int by, bool arrow) {
     int line = setup_screen.selected;
     switch (kind_of(line)) {
         case LineKind::setting: {
             SettingName name = setup_screen.items[line];
-            int count = setting_max(name) + 1;
-            set_setting(settings, name, (setting(settings, name) + by + count) % count);
+            int count = setting_max(name) + 1, value = setting(settings, name) + by;
+            if (arrow && count > 2 && (value < 0 || value >= count)) return {SetupAction::none, {}, {}};
+            set_setting(settings, name, (value + count) % count);
             setup_draw();
             return {SetupAction::changed, name, {}};
         }
-        case LineKind::replays: show_page(true); break;
+        case LineKind::replays:
+            // Until a first game ends there is no page to show: the line says so.
+            if (!setup_screen.replays.empty()) show_page(true);
+            break;
         case LineKind::resume: return {SetupAction::closed, {}, {}};
         case LineKind::replay: return {SetupAction::watch, {}, setup_screen.replays[line].file};
         case LineKind::back: show_page(false); break;
@@ -389,9 +403,9 @@ SetupOutcome setup_key(Key key) {
     if (is(pc_keys::end)) choose(line_count() - 1);
     if (is(pc_keys::page_up)) choose_a_page_away(-1);
     if (is(pc_keys::page_down)) choose_a_page_away(1);
-    if (is(pc_keys::left) && on_setting) return act(-1);
-    if (is(pc_keys::right) && on_setting) return act(1);
-    if (is(pc_keys::enter) || is(pc_keys::space)) return act(1);
+    if (is(pc_keys::left) && on_setting) return act(-1, true);
+    if (is(pc_keys::right) && on_setting) return act(1, true);
+    if (is(pc_keys::enter) || is(pc_keys::space)) return act(1, false);
     return {SetupAction::none, {}, {}};
 }
 
@@ -406,7 +420,7 @@ SetupOutcome setup_mouse(MouseState mouse) {
     int line = column > box_left && column < box_right ? line_at(row) : -1;
     if (line >= 0) setup_screen.selected = line;
     setup_draw();
-    if (pressed && line >= 0) return act(1);
+    if (pressed && line >= 0) return act(1, false);
     return {SetupAction::none, {}, {}};
 }
 
@@ -442,6 +456,9 @@ void setup_draw() {
                                 : kind == LineKind::back   ? screen_words().back_label
                                                            : replay_words(setup_screen.replays[line]);
             put(label_column - (kind == LineKind::replay ? 2 : 0), row, label, white, background, more_column - 2);
+            if (kind == LineKind::replays && setup_screen.replays.empty())
+                put(value_column + 2, row, screen_words().no_replays, lit ? white : yellow, background,
+                    more_column - 2);
             continue;
         }
         SettingName name = setup_screen.items[line];
@@ -465,7 +482,8 @@ void setup_draw() {
     }
 
     fill(console_rows - 1, 0, console_columns - 1, ' ', black, light_grey);
-    put(0, console_rows - 1, screen_words().help_line, black, light_grey);
+    put(0, console_rows - 1, setup_screen.listing ? screen_words().listing_help_line : screen_words().help_line, black,
+        light_grey);
 
     if (setup_screen.pointer_shown && setup_screen.pointer_row >= 0 && setup_screen.pointer_row < console_rows &&
         setup_screen.pointer_column >= 0 && setup_screen.pointer_column < console_columns) {

@@ -46,13 +46,15 @@ struct SetupOutcome {
     std::string replay;  // the replay's file to watch
 };
 
-// Opens the screen on the first of these settings and draws it. With replays, a line leads to
-// their page.
+// Opens the screen on the first of these settings and draws it. A line leads to the replays'
+// page, and says when there are none yet.
 void setup_open(const std::vector<SettingName>& items, const std::vector<ReplayLine>& replays = {});
 void setup_close();
 // Up and down choose a line, Home and End the first and the last, PgUp and PgDn a list's
-// height away; left and right step its value back and on, Enter and Space step it on (or
-// resume on the last line), Esc and F10 resume. The setting's new value is in settings.
+// height away; left and right step its value back and on (the window's size stops at its
+// ends), Enter and Space step it on, and round (or resume on the last line), Esc and F10
+// resume; on the replays' page Esc goes back to the settings. The setting's new value is in
+// settings.
 SetupOutcome setup_key(Key key);
 // The pointer chooses the line it is on; a press of the left button there acts as Enter.
 SetupOutcome setup_mouse(MouseState mouse);

@@ -87,6 +87,9 @@ bool read_watched_replay(const char* text) {
         host::report_problem(why.c_str());
         return false;
     }
+    // The reader's "is not a replay: ..." says what the page's words say already.
+    const std::string not_a_replay = "is not a replay: ";
+    if (why.rfind(not_a_replay, 0) == 0) why.erase(0, not_a_replay.size());
     host::report_problem(
         ((english ? "this file is not a replay: " : "ce fichier n'est pas une rediffusion : ") + why).c_str());
     return false;

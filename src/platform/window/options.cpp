@@ -4,26 +4,50 @@
 
 namespace window {
 
-const char usage_text[] =
-    "usage: tarvel2 [--set NAME=VALUE]... [--1998] [--fullscreen] [--scale N] [--square-pixels] [--no-wait]\n"
-    "               [--record FILE | --play FILE]\n"
-    "Plays Tarvel 2 in a window; the game reads data/ and highscor.dat in the current directory, and\n"
-    "its settings from $XDG_CONFIG_HOME/tarvel2/settings.ini (or ~/.config/tarvel2/settings.ini).\n"
-    "  --set NAME=VALUE  a setting for this run only, over the file's (any number of them):\n"
-    "                    escape=quit|menu  keys=1998|mended  pause_when_away=no|yes  gamepads=off|on\n"
-    "                    fullscreen=no|yes  scale=0..16 (0: as large as fits)  square_pixels=no|yes\n"
-    "  --1998            the settings of the 1998 game; the settings file is neither read nor written\n"
-    "  --fullscreen      start on the whole screen (F11 or Alt+Enter switches): --set fullscreen=yes\n"
-    "  --scale N         open the window at N times 320x240 (1 to 16): --set scale=N\n"
-    "  --square-pixels   show 320x200 without stretching it to the monitor's 4:3: --set square_pixels=yes\n"
-    "  --no-wait         close the window as soon as the game ends, without keeping its last text screen\n"
-    "  --record FILE     write the session to FILE as a tarvel2-headless script\n"
-    "  --play FILE       watch the replay in FILE (one of replays/, or one --record wrote), writing\n"
-    "                    nothing: Space pauses, + and - change the speed (x1/4 to x16), the right\n"
-    "                    arrow steps a second while paused, Home starts it again, Esc ends it\n"
-    "  --help            show this text\n"
-    "  --version         show the version\n"
-    "F12 saves a screenshot of the game's screen in the current directory. Game pads play too.\n";
+namespace {
+
+// The settings that leave the game as it is, from the table, laid out under the --set option.
+std::string window_setting_choices() {
+    constexpr size_t indent = 20, width = 100;
+    std::string lines, line;
+    for (int i = 0; i < platform::setting_count; ++i) {
+        auto name = static_cast<platform::SettingName>(i);
+        if (platform::setting_changes_game(name)) continue;
+        std::string choices = platform::setting_choices(name);
+        if (!line.empty() && indent + line.size() + 2 + choices.size() > width) {
+            lines += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : "  ") + choices;
+    }
+    return lines + std::string(indent, ' ') + line + "\n";
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return std::string(
+               "usage: tarvel2 [--set NAME=VALUE]... [--1998] [--fullscreen] [--scale N] [--square-pixels] [--no-wait]\n"
+               "               [--record FILE | --play FILE]\n"
+               "Plays Tarvel 2 in a window; the game reads data/ and highscor.dat in the current directory, and\n"
+               "its settings from $XDG_CONFIG_HOME/tarvel2/settings.ini (or ~/.config/tarvel2/settings.ini).\n"
+               "  --set NAME=VALUE  a setting for this run only, over the file's (any number of them); those that\n"
+               "                    change the game:\n") +
+           "                    " + platform::game_setting_choices() + "\n" +
+           "                    those of the window alone (scale 0: as large as fits):\n" + window_setting_choices() +
+           "  --1998            the settings of the 1998 game; the settings file is neither read nor written\n"
+           "  --fullscreen      start on the whole screen (F11 or Alt+Enter switches): --set fullscreen=yes\n"
+           "  --scale N         open the window at N times 320x240 (1 to 16): --set scale=N\n"
+           "  --square-pixels   show 320x200 without stretching it to the monitor's 4:3: --set square_pixels=yes\n"
+           "  --no-wait         close the window as soon as the game ends, without keeping its last text screen\n"
+           "  --record FILE     write the session to FILE as a tarvel2-headless script\n"
+           "  --play FILE       watch the replay in FILE (one of replays/, or one --record wrote), writing\n"
+           "                    nothing: Space pauses, + and - change the speed (x1/4 to x16), the right\n"
+           "                    arrow steps a second while paused, Home starts it again, Esc ends it\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n"
+           "F12 saves a screenshot of the game's screen in the current directory. Game pads play too.\n";
+}
 
 const char version_text[] = "tarvel2 " TARVEL_VERSION "\n";
 

@@ -39,7 +39,8 @@ struct ParsedOptions {
 
 ParsedOptions parse_options(const std::vector<std::string>& arguments);
 
-extern const char usage_text[];
+// The help text: the settings it lists are the table's.
+std::string usage_text();
 extern const char version_text[];
 
 }  // namespace window
