@@ -9,6 +9,7 @@
 #include "platform/pc/pc.h"
 #include "platform/pc/pc_calls.h"
 #include "platform/pc_keys.h"
+#include "platform/sessions/replay_shelf.h"
 #include "platform/sessions/session_recorder.h"
 #include "platform/settings/setup_screen.h"
 
@@ -339,9 +340,7 @@ void game_begins() { recorder_game_begins(next_whole_ms(pc.now_us)); }
 
 void game_ends(uint32_t score, int level, const char* name, size_t size) {
     recorder_game_ends(next_whole_ms(pc.now_us), score, level);
-    std::string entered(name, size);
-    entered.erase(std::min(entered.find('\0'), entered.find_last_not_of(' ') + 1));
-    if (!driver) host::game_ended(score, level, entered);
+    if (!driver) host::game_ended(score, level, entered_name(std::string(name, size)));
 }
 
 void drop_arrivals() {

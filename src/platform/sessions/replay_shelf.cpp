@@ -44,13 +44,6 @@ bool is_replay_name(const std::string& file) {
            file[0] <= '9';
 }
 
-// The name as the table holds it, ended by its zero byte, then by its padding of spaces.
-std::string entered_name(const std::string& name) {
-    std::string entered = name.substr(0, name.find('\0'));
-    entered.erase(entered.find_last_not_of(' ') + 1);
-    return entered;
-}
-
 // The first free name of the game (a count after the first) for the temporary, claimed in one
 // step that never replaces a file: a link, or where the disk has none (the page's storage), a
 // file made only if there is none, which the temporary then replaces. So two games that end in
@@ -108,6 +101,12 @@ struct ShelvedFile {
 };
 
 }  // namespace
+
+std::string entered_name(const std::string& name) {
+    std::string entered = name.substr(0, name.find('\0'));
+    entered.erase(entered.find_last_not_of(' ') + 1);
+    return entered;
+}
 
 bool replay_of_the_table(const std::string& file, const std::vector<KeptEntry>& table) {
     std::string date, name;

@@ -31,6 +31,9 @@ bool shelve_replay(const std::string& text, uint32_t score, const std::string& n
                    const std::vector<KeptEntry>& table, const std::string& directory = replay_directory,
                    std::time_t ended = std::time(nullptr));
 
+// A name as the table holds it, as entered: up to its zero byte, without its padding of spaces.
+std::string entered_name(const std::string& name);
+
 // Is the replay of that file one of an entry of the table?
 bool replay_of_the_table(const std::string& file, const std::vector<KeptEntry>& table);
 
